@@ -1,0 +1,93 @@
+// A receiver streaming at full rate through the serial and the TCP port:
+// every byte it sends reaches the user interface, in order; and the replies
+// to the status queries and log commands come back as the status parser reads
+// them.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "monitor/parsing/status_msg_parser.h"
+#include "support/monitor/handed_over.h"
+#include "support/monitor/receiver_ports.h"
+
+namespace
+{
+std::string Wire(const std::vector<STREAM_ITEM_T>& Items)
+{
+    std::string s;
+    for (const STREAM_ITEM_T& it : Items)
+        s += it.Wire;
+    return s;
+}
+} // namespace
+
+TEST(PortStream, EveryByteOfAFullRateStreamArrivesInOrder)
+{
+    for (const bool bTcp : {false, true})
+    {
+        SCOPED_TRACE(bTcp ? "TCP" : "serial");
+        RECEIVER_RULES_T rules;
+        rules.Port = bTcp ? "ICOM1" : "COM2";
+        FakeReceiver rx(rules);
+        ASSERT_TRUE(bTcp ? rx.Listen() != 0 : rx.Plug());
+        PortPtr port = bTcp ? OpenTcpPort(rx) : OpenUartPort(rx);
+        QSignalSpy shown(port.get(), &QZvPortCtrlBase::SignalUpdateUI);
+        ASSERT_TRUE(WaitUntil([&] { return port->IsPropertyValid(); }));
+
+        rx.StartStream(STREAM_ALL, 100000);
+        ASSERT_TRUE(WaitUntil([&] { return rx.SentBytes() >= 100000; }));
+        rx.StopStream();
+        // The stream ends with a whole item; then nothing more is sent.
+        const std::string sent = Wire(rx.Sent());
+        ASSERT_TRUE(WaitUntil([&] { return Joined(shown).size() >= static_cast<int>(sent.size()); }));
+        EXPECT_EQ(rx.UnsentBytes(), 0u);
+        EXPECT_TRUE(Joined(shown).toStdString() == sent) << "lost, added or reordered bytes";
+    }
+}
+
+TEST(PortStream, StatusQueriesAndLogCommandsAreAnsweredAsTheParserReadsThem)
+{
+    FakeReceiver rx;
+    ASSERT_TRUE(rx.Plug());
+    PortPtr port = OpenUartPort(rx);
+    ASSERT_TRUE(WaitUntil([&] { return port->IsPropertyValid(); }));
+    EXPECT_EQ(port->Property.Get().SN, QStringLiteral("123"));
+
+    QStatusMsgParser parser;
+    QByteArray shown;
+    QObject::connect(port.get(), &QZvPortCtrlBase::SignalUpdateUI, &parser,
+                     [&](uint, QZvPortCtrlBase::PORT_TYPE_E, QByteArray Data)
+                     {
+                         shown += Data;
+                         parser.ParseStatusMsg(Data);
+                     });
+    auto write = [&](const QByteArray& Cmd)
+    { QMetaObject::invokeMethod(port.get(), [&, Cmd] { port->OnWritePort(port->UniquePortID, Cmd); }); };
+
+    write("LOG COM2 GPGGA ONTIME 0.1\r\nlog bestposb ontime 1\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return shown.count("$GPGGA,") >= 3; }));
+    write(parser.SendStatusQuery(STATUS_MSG_USERCONFIG | STATUS_MSG_VERSION | STATUS_MSG_LOGLIST | STATUS_MSG_POSFREQ)
+              .toLatin1());
+    ASSERT_TRUE(WaitUntil([&] { return parser.PendingMask() == 0; })) << parser.MaskDescription().toStdString();
+    EXPECT_EQ(parser.m_VersionList.value(0), QStringLiteral("ZV100-A1"));
+    EXPECT_EQ(parser.m_LogNameList, QStringList({"GPGGA", "BESTPOSB"}));
+    EXPECT_EQ(parser.m_LogPortList, QStringList({"COM2", "COM2"}));
+    EXPECT_DOUBLE_EQ(parser.m_LogPeriodList.value(0), 0.1);
+    EXPECT_EQ(parser.m_NetIpList, QStringList({"192", "168", "1", "20"}));
+    EXPECT_DOUBLE_EQ(parser.m_dPosFreq, 5.0);
+
+    // UNLOG stops a log; a wrong command is refused.
+    write("unlog gpgga\r\nlog nosuchlog\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return shown.contains("<ERROR:Invalid Message. ID:NOSUCHLOG"); }));
+    ASSERT_EQ(rx.Logging().size(), 1u);
+    EXPECT_EQ(rx.Logging()[0].Name, "BESTPOSB");
+
+    // After "COM", the receiver talks only at its new rate: at the old one
+    // its log arrives as noise and commands go unanswered.
+    write("COM 460800\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return rx.Rate() == 460800u; }));
+    rx.ClearSent();
+    write("version\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !rx.Sent().empty(); }, 3000)) << "the BESTPOSB log goes on";
+    EXPECT_EQ(rx.Sent()[0].Name, "noise");
+}
