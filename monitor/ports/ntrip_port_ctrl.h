@@ -1,32 +1,39 @@
 // Port controller for an NTRIP caster. As a client it logs in to a mount
-// point (NTRIP 1, or NTRIP 2 over TCP, directly or through an HTTP proxy),
-// reports the rover's position in GGA sentences, and hands the correction
-// stream to the port's view as each block arrives; without a mount point it
-// reads the caster's source table once. As a server it uploads to a mount
-// point the bytes written to the port. A session that fails or is dropped is
-// made again after a pause that doubles up to a limit. RTSP and NTRIP 2 over
-// UDP (modes 3 and 4) are not offered: such a port reports it and rests.
+// point (NTRIP 1, or NTRIP 2 over TCP, directly or through an HTTP proxy;
+// NTRIP 2 over UDP; or RTSP with the stream in RTP packets), reports the
+// rover's position in GGA sentences, and hands the correction stream to the
+// port's view and log like any port's received bytes; without a mount point
+// it reads the caster's source table once. As a server it uploads to a mount
+// point the bytes written to the port (over TCP, or over UDP). A session that
+// fails or is dropped is made again after a pause that doubles up to a limit.
+//
+// Datagrams count only when they come from the caster's address and data
+// port, carry an RTP header, the payload type expected, the session's number
+// and a sequence number and timestamp that move the stream on; any other is
+// dropped and counted.
 //
 // The thread runs its event loop; name lookup, connecting, the reply, the
 // stream and the pauses between sessions are driven by socket signals and
 // timers in that thread, so a stop request ends the thread at once whatever
-// the port is doing.
+// the port is doing. An RTSP session is ended with TEARDOWN.
 #pragma once
 
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QMutex>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 #include "monitor/ports/ntrip_protocol.h"
 #include "monitor/ports/port_ctrl_base.h"
 
-class QHostAddress;
 class QHostInfo;
 class QTcpSocket;
 class QTimer;
+class QUdpSocket;
 
 class QZvNTripPortCtrl : public QZvPortCtrlBase
 {
@@ -48,6 +55,12 @@ public:
         int SteadyStreamMs = 60000; // a stream that ran this long starts the pauses over
         int MaxSourceTableBytes = 4 << 20;
         int MaxUploadBacklog = 1 << 20; // upload bytes the socket may hold before more are dropped
+        // Sessions over datagrams: a keep-alive goes out when the port has
+        // sent nothing for this long (RTSP: GET_PARAMETER on the control
+        // connection), and an RTSP session ends once its control connection
+        // has been silent for more than three polls in a row.
+        int KeepAliveMs = 15000;
+        int ControlPollMs = 5000;
         // Turns each pause the port decides on into the pause it takes; tests
         // record the decisions and shorten the waits.
         std::function<int(int)> PauseFilter;
@@ -58,6 +71,7 @@ public:
     struct FAILURE_T
     {
         int Result = NTRIP_OK; // NTRIP_RESULT_E, or an HTTP status as NtripResultHttpStatus reads it
+        int Status = 0;        // the caster's HTTP or RTSP status when it refused, else 0
         QString Reason;        // in the port's own words, as the port's view shows it
         QString MountPoint;    // the mount point asked for
         // The caster's mount points, when it answered with its source table:
@@ -94,8 +108,11 @@ public:
     // Callable from any thread.
     FAILURE_T GetLastFailure() const;
     static uint GetLiveNtripCount();
+    // Datagrams of the sessions over UDP dropped since the port started (any thread).
+    quint64 GetDroppedDatagrams() const { return m_DroppedDatagrams.load(); }
 
-    // Hands received stream bytes to the port's view and log at once; 0.
+    // Takes received stream bytes as every port takes them: logged, and
+    // handed to the view on the status timer within the port's bounds; 0.
     int NtripWriteData(const char* pBytes, int n);
 
 public slots:
@@ -121,6 +138,13 @@ private:
         // Client: the caster answered the mount point with its source table,
         // read for the mount points it offers.
         SESSION_MOUNT_TABLE,
+        SESSION_RTSP_PLAY, // RTSP: PLAY sent, waiting for its reply
+    };
+    enum SESSION_KIND_E
+    {
+        KIND_TCP,
+        KIND_UDP,  // NTRIP 2 over UDP, client or server
+        KIND_RTSP, // RTSP client
     };
 
     // Starts one session with the current settings.
@@ -139,7 +163,30 @@ private:
     // Ends a session whose mount point the caster's table lacks.
     void EndNoMountPoint();
     void OnReplyDeadline();
+    void OnSilence();
     void SendGga();
+
+    // Sessions over datagrams (ntrip_port_ctrl_udp.cpp).
+    bool BindDataSocket();
+    void StartUdpSession();
+    void SendRtspSetup();
+    bool SendRtspRequest(NTRIP_RTSP_REQUEST_E eRequest);
+    void TakeRtspControl(const QByteArray& Data);
+    void OnControlPoll();
+    void OnKeepAlive();
+    void OnDatagrams();
+    void TakeDatagram(const char* pData, int n, const QHostAddress& From, quint16 nFromPort);
+    void TakeUdpReply(const NTRIP_RTP_T& Packet);
+    void TakeUdpTable(const char* pData, int n);
+    void TakeRtpData(const NTRIP_RTP_T& Packet);
+    // An RTP packet of the session to the caster's data port; false when it could not be sent.
+    bool SendRtp(int nPayloadType, const char* pPayload, int n);
+    void UploadOverUdp(const QByteArray& Data);
+    void DropDatagram(const char* pWhy);
+    // Tells an RTSP caster that the session under way ends.
+    void TearDownRtsp();
+    // Ends a session whose caster refused it, with the status it gave.
+    void EndRefused(int nResult, int nStatus, const QString& sReason);
     // Ends the session under way without a result: timers, lookup and socket.
     void AbortSession();
     // Ends the session with a result and, unless the port stops, arranges the next one.
@@ -154,6 +201,9 @@ private:
 
     // Objects of one run of the thread.
     QTcpSocket* m_pSocket = nullptr;
+    QUdpSocket* m_pUdp = nullptr;
+    QTimer* m_pKeepAliveTimer = nullptr;
+    QTimer* m_pPollTimer = nullptr;
     QTimer* m_pConnectTimer = nullptr;
     QTimer* m_pSilenceTimer = nullptr;
     QTimer* m_pReplyTimer = nullptr;
@@ -179,6 +229,28 @@ private:
     FAILURE_T m_LastFailure; // guarded by m_Mutex
     QElapsedTimer m_StreamClock;
     bool m_bUploadFull = false;
+    int m_RefusedStatus = 0; // the caster's status of the refusal being reported
+
+    // The session over datagrams under way.
+    SESSION_KIND_E m_eKind = KIND_TCP;
+    QHostAddress m_CasterAddress;
+    quint16 m_DataPort = 0; // the caster's datagram port
+    uint32_t m_RtpSession = 0;
+    bool m_bRtspSetUp = false; // the caster gave the RTSP session its number
+    int m_CSeq = 0;
+    quint16 m_TxSequence = 0;
+    QElapsedTimer m_RtpClock; // the timestamps of the packets sent
+    NTRIP_RTP_TRACK_T m_ReplyTrack{};
+    NTRIP_RTP_TRACK_T m_DataTrack{};
+    int m_EmptyPolls = 0;
+    bool m_bControlHeard = false;
+    int m_ForeignPackets = 0; // packets of another session since the last one taken
+    qint64 m_TableLength = -1;
+    qint64 m_TableRead = 0;
+    QByteArray m_Datagram;
+    std::atomic<quint64> m_DroppedDatagrams{0};
+    quint64 m_SessionDropped = 0;
+    bool m_bUdpSendFull = false;
 
     int m_DelayMs = 0;
     // A failure was reported and no stream has flowed since.
