@@ -42,6 +42,30 @@ struct TQ_LISTS_T
     QList<int> ErrList;
 };
 
+// The command-file rate that a position rate selects, as the configuration
+// check names its files: "1HZ" for 1 Hz, "5HZ" for 5 Hz, "10HZ" for 10, 20 or
+// 200 Hz (the rate truncated to a whole number); null for any other rate, and
+// for one that is no number or too large for a whole number.
+const char* PosFreqFileRate(double dPosFreq);
+
+// A receiver's network settings as its NETCONFIG line gives them, in its user
+// configuration or as the reply to "netconfig": "NETCONFIG <mode> <address>
+// <mask> <gateway> [<host name>]".
+struct NET_CONFIG_T
+{
+    bool bKnown = false; // false for a line that says the settings are incomplete or invalid
+    QString sMode;       // "DHCP" or "STATIC"; empty when the line names neither
+    QString sHostName;
+    QStringList Ip, Mask, Gateway; // octets; an address with an octet above 255 makes the line unknown
+};
+NET_CONFIG_T ReadNetConfigLine(const QString& sLine);
+
+class QStatusMsgParser;
+// The log list as the configuration check compares it with its command
+// files: "<port> <name> <trigger>", and " <period>" (up to 6 significant
+// digits) unless the trigger is ONCHANGED.
+QStringList LogListLines(const QStatusMsgParser& Replies);
+
 class QStatusMsgParser : public QObject
 {
     Q_OBJECT
@@ -57,12 +81,18 @@ public:
     // finished. Returns the bits still pending.
     uint ParseStatusMsg(const char* pText, int nLength);
     uint ParseStatusMsg(const QByteArray& Text) { return ParseStatusMsg(Text.constData(), Text.size()); }
-    // Forgets the pending bits and every reply in progress.
+    // Forgets the pending bits and every reply in progress, and stops following
+    // the tracking-quality output.
     void ResetFlags();
     void ClearText();
     // "USERCONFIG Enable\n" ... for each pending bit that has a name, in bit order.
     QString MaskDescription() const;
     uint PendingMask() const { return m_uPendingMask; }
+    // The bits whose last reply held a value out of its range or no value
+    // where one belongs: the reply was finished, but its results are empty
+    // (0, -1), and the window says that it could not read it. A bit leaves
+    // this mask when it is queried again or a good reply arrives.
+    uint FailedMask() const { return m_uFailedMask; }
 
     // How long a query may wait for its reply (60 s by default), and the clock
     // that measures it (milliseconds; a monotonic clock by default).
@@ -80,7 +110,9 @@ signals:
 public:
     QString m_sQueryText;
     bool m_bIncomplete = false;
-    QString m_sReplyText; // text received since the last query, the newest REPLY_TEXT_MAX characters
+    // Text received since the last query: at least its newest REPLY_TEXT_MAX
+    // characters, at most twice that (it is cut back in steps, not on every call).
+    QString m_sReplyText;
 
     // USERCONFIG
     QStringList m_UserConfigList;
@@ -106,12 +138,14 @@ public:
     QStringList m_LogPortList;
     QStringList m_LogTriggerList;
     QList<double> m_LogPeriodList;
-    // posfreq
+    // posfreq: the receiver's position rate in Hz, within 0 .. POS_FREQ_MAX; 0 when unread
     double m_dPosFreq = 0.0;
     QStringList m_PosFreqLines;
     // SET UPNPEN
     QStringList m_UpnpList;
-    // log tq: "$TQR" lines for the master antenna, "$TQH" for the slave
+    // log tq: "$TQR" lines for the master antenna, "$TQH" for the slave. "log tq 1"
+    // has the receiver output them every second: once asked, the parser keeps
+    // taking each new output, until ResetFlags.
     TQ_LISTS_T m_TqMaster;
     TQ_LISTS_T m_TqSlave;
     // reset and factory reset; read by worker threads of the regression bench
@@ -130,31 +164,48 @@ public:
     {
         REPLY_TEXT_MAX = 256 * 1024,
         REPLY_LINES_MAX = 4096, // lines one framed reply may hold
-        REPLY_LINE_MAX = 32768,
+        REPLY_LINE_MAX = 32768, // characters of one line; a longer one is no reply's
+        // Characters (line ends counted) one framed reply may hold: a receiver's
+        // longest, its user configuration, is a few kilobytes.
+        REPLY_BYTES_MAX = 64 * 1024,
     };
+    // Ranges of the numbers read from the replies.
+    static constexpr double POS_FREQ_MAX = 1000.0;          // Hz
+    static constexpr double LOG_PERIOD_MAX = 1.0e8;         // s, about three years
+    static constexpr double TQ_CN0_MAX = 100.0;             // dB-Hz
+    static constexpr double TQ_SV_MAX = 1000.0;             // satellites
+    static constexpr qint64 NVM_DUMP_MAX = qint64(1) << 40; // bytes
 
 private:
     struct FRAMED_T
     {
         bool bOpen = false;
         QStringList Lines;
+        int nBytes = 0; // the lines' characters, two more for each line end
     };
 
-    void HandleLine(const QString& sLine);
+    void HandleLine(const QString& sRawLine);
     void HandleFramed(uint Bit, const QString& sLine, const char* pOpen, const char* pClose);
     void HandleTextLog(uint Bit, const QString& sLine);
     void HandleTq(const QString& sLine);
-    void CheckBanner(const QString& sText);
+    // Looks for the start-up banner in sText from index nFrom on.
+    void CheckBanner(const QString& sText, int nFrom = 0);
     void Finish(uint Bit);
-    void ParseUserConfig(const QStringList& Lines);
+    // Finishes a bit whose reply could (bOk) or could not be read.
+    void FinishRead(uint Bit, bool bOk);
+    void AppendReplyText(const QString& sNew);
+    // False when a value of the configuration is out of its range (its list is left empty).
+    bool ParseUserConfig(const QStringList& Lines);
     void ParseNetConfig(const QString& sLine);
-    void ParseLogList(const QString& sBody);
-    void ParseFramedReply(uint Bit, const QStringList& Lines);
+    bool ParseLogList(const QString& sBody);
+    // False when a value of the reply is out of its range.
+    bool ParseFramedReply(uint Bit, const QStringList& Lines);
     FRAMED_T* Framed(uint Bit);
     void UpdateIncomplete();
 
     uint m_uPendingMask = 0;
-    uint m_uFinishedInPass = 0;
+    uint m_uFailedMask = 0;
+    bool m_bTqFollow = false; // the receiver was asked for its tracking quality every second
     QString m_sPartial; // received text after the last line end
     FRAMED_T m_UserConfig, m_Version, m_PosFreq, m_Upnp, m_NvmDump, m_HwInfo;
     bool m_bTqMasterSeen = false;
