@@ -2,11 +2,24 @@
 // combo box, tab, item view cell or header section whose text needs more room
 // than its own geometry gives it is cut. RenderAndCheck also renders the window to an image, kept under
 // ZV_UI_SHOTS when that is set, so that it can be looked at. Whether a font
-// lines text up in columns.
+// lines text up in columns. Which English words a window shows where it
+// should read Chinese.
 #pragma once
 
 #include <QAbstractButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QMenu>
+#include "codec/catalogue.h"
 #include <QComboBox>
+#ifdef QT_CHARTS_LIB
+#include <QAbstractAxis>
+#include <QChartView>
+#include <QLegendMarker>
+#endif
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -226,6 +239,177 @@ inline QStringList ClippedTexts(QWidget* pWindow)
     return clipped;
 }
 
+// Words a Chinese window may show in Latin letters: the receiver's own words
+// (systems, protocols, ports, commands and their keywords), unit symbols and
+// product names. Log names and the names of enumerated fields come from the
+// message catalogue; words holding a digit or "_" are receiver words too.
+inline bool IsReceiverWord(const QString& sWord)
+{
+    static const QSet<QString> kWords = [] {
+        QSet<QString> words;
+        for (const char* p :
+             {"GPS", "GLO", "GLONASS", "GAL", "Galileo", "BDS", "BeiDou", "QZSS", "QZS", "SBAS", "IRNSS", "NavIC",
+              "GNSS", "NMEA", "RTCM", "RINEX", "BINEX", "NTRIP", "NTrip", "Ntrip", "RTSP", "TCP", "UDP", "IP", "USB",
+              "COM", "ICOM", "NCOM", "DTU", "PPS", "INS", "IMU", "RTK", "PPP", "PRN", "UTC", "GPST", "SN", "ID",
+              "KMZ", "KML", "ASCII", "HEX", "CRC", "MD", "XMODEM", "XModem", "RF", "NVM", "TQ", "CMR", "DGPS", "SSR",
+              "MSM", "DOP", "PDOP", "HDOP", "VDOP", "GDOP", "TDOP", "GGA", "GSA", "GSV", "RMC", "HDT", "VTG", "ZDA",
+              "GST", "ECEF", "WGS", "CGCS", "NANO", "VX", "EVK", "ADR", "PSR", "LOG", "LOGLIST", "UNLOG", "ONTIME",
+              "ONCHANGED", "ONNEW", "ONCE", "NONE", "AUTO", "STATIC", "DYNAMIC", "ON", "OFF", "ENABLE", "DISABLE",
+              "Hz", "dB", "km", "ms", "mm", "cm", "bps", "KB", "MB", "GB", "deg", "rad", "sigma", "Ctrl", "Alt",
+              "Shift", "Halvorne", "Moxelin", "Zorvik", "ZorvikMonitor", "QZorvikMonitor", "QMoxelin", "Qt",
+              "Python", "MapBox", "Mapbox", "Baidu", "BaiDu", "README", "udev", "Linux", "English", "CN", "VVVV",
+              "PPPP", "Http", "ca",
+              // board names of the test receivers' version replies
+              "Golden"})
+            words.insert(QString::fromLatin1(p));
+        for (const LOG_TABLE_E eTable : {LOG_TABLE_INTERNAL, LOG_TABLE_RECEIVER})
+        {
+            const LOG_NAME_TABLE_T table = GetLogNameTable(eTable);
+            for (uint32_t i = 0; i < table.Count; ++i)
+            {
+                const QString sName = QString::fromLatin1(table.Rows[i].Name, int(table.Rows[i].NameLength));
+                words << sName << sName + 'A' << sName + 'B';
+            }
+        }
+        for (const CODE_NAME_TABLE_T table :
+             {GetTimeStatusTable(), GetPositionTypeTable(), GetSolutionStatusTable(), GetDiffTypeTable()})
+            for (uint32_t i = 0; i < table.Count; ++i)
+                words << QString::fromLatin1(table.Rows[i].Name);
+        return words;
+    }();
+    // Receivers write their words in capitals; these capitals are English a
+    // window writes, not a receiver's.
+    static const QSet<QString> kEnglishCapitals = {QStringLiteral("EXTERNAL"), QStringLiteral("HEADING"),
+                                                   QStringLiteral("DUAL"), QStringLiteral("ANTENNA")};
+    if (sWord == sWord.toUpper() && !kEnglishCapitals.contains(sWord))
+        return true;
+    return sWord.size() < 2 || sWord.contains(QRegularExpression(QStringLiteral("[0-9_]"))) || kWords.contains(sWord);
+}
+
+// The English words of one text a person reads: file paths, file patterns,
+// addresses and the receiver's words left out.
+inline QStringList EnglishWordsOf(const QString& sText)
+{
+    static const QRegularExpression kNotWords(
+        QStringLiteral("(\\w+://\\S*)|(\\S*[/\\\\]\\S*)|(\\*?\\.\\w+\\b)|(\\b\\w+\\.(txt|log|bin|ini|csv|png|kmz|py|img|hex|\\d+[ONGLPCMRBIH])\\b)"));
+    static const QRegularExpression kWord(QStringLiteral("[A-Za-z][A-Za-z0-9_]*"));
+    QString sPlain = sText;
+    sPlain.replace(kNotWords, QStringLiteral(" "));
+    QStringList words;
+    for (auto it = kWord.globalMatch(sPlain); it.hasNext();)
+    {
+        const QString sWord = it.next().captured();
+        if (!IsReceiverWord(sWord))
+            words << sWord;
+    }
+    return words;
+}
+
+// The texts of the window a person reads, each with where it is.
+inline QList<QPair<QString, QString>> ReadTexts(QWidget* pWindow)
+{
+    QList<QPair<QString, QString>> texts;
+    texts << qMakePair(QStringLiteral("window title"), pWindow->windowTitle());
+    // A menu's entries, without their accelerator marks and shortcuts.
+    if (auto* pMenu = qobject_cast<QMenu*>(pWindow))
+        for (QAction* pAction : pMenu->actions())
+            texts << qMakePair(QStringLiteral("menu entry"), pAction->text().remove('&').section('\t', 0, 0));
+    const auto plain = [](const QString& s) {
+        return Qt::mightBeRichText(s) ? QTextDocumentFragment::fromHtml(s).toPlainText() : s;
+    };
+    for (QWidget* p : pWindow->findChildren<QWidget*>())
+    {
+        if (!p->isVisibleTo(pWindow) || p->window() != pWindow)
+            continue;
+        const QString sName = p->objectName();
+        if (auto* pHeader = qobject_cast<QHeaderView*>(p))
+        {
+            if (pHeader->model() != nullptr && !pHeader->isHidden())
+                for (int i = 0; i < pHeader->count(); ++i)
+                    texts << qMakePair(sName + " header",
+                                       pHeader->model()->headerData(i, pHeader->orientation()).toString());
+        }
+        else if (auto* pView = qobject_cast<QAbstractItemView*>(p))
+        {
+            const QAbstractItemModel* pModel = pView->model();
+            if (pModel != nullptr && qobject_cast<QComboBox*>(p->parentWidget()) == nullptr)
+                for (int r = 0; r < qMin(pModel->rowCount(pView->rootIndex()), 200); ++r)
+                    for (int c = 0; c < pModel->columnCount(pView->rootIndex()); ++c)
+                    {
+                        // An editable cell holds the user's own words.
+                        const QModelIndex index = pModel->index(r, c, pView->rootIndex());
+                        if ((pModel->flags(index) & Qt::ItemIsEditable) == 0)
+                            texts << qMakePair(sName + " cell", index.data().toString());
+                    }
+        }
+        else if (auto* pLabel = qobject_cast<QLabel*>(p))
+            texts << qMakePair(sName, plain(pLabel->text()));
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(p))
+        {
+            texts << qMakePair(sName, QString(pButton->text()).remove('&'));
+            auto* pPush = qobject_cast<QPushButton*>(p);
+            if (pPush != nullptr && pPush->menu() != nullptr)
+                for (QAction* pAction : pPush->menu()->actions())
+                    texts << qMakePair(sName + " menu", pAction->text().remove('&'));
+        }
+        else if (auto* pGroup = qobject_cast<QGroupBox*>(p))
+            texts << qMakePair(sName, pGroup->title());
+        else if (auto* pCombo = qobject_cast<QComboBox*>(p))
+        {
+            if (!pCombo->isEditable())
+                for (int i = 0; i < pCombo->count(); ++i)
+                    texts << qMakePair(sName + " item", pCombo->itemText(i));
+        }
+        else if (auto* pTabs = qobject_cast<QTabBar*>(p))
+        {
+            for (int i = 0; i < pTabs->count(); ++i)
+                texts << qMakePair(sName + " tab", pTabs->tabText(i).remove('&'));
+        }
+        else if (auto* pEdit = qobject_cast<QTextEdit*>(p))
+        {
+            // The debug window shows the program's traces, written for its developers.
+            if (pEdit->isReadOnly() && sName != QLatin1String("pDebugTxBrowser"))
+                texts << qMakePair(sName, pEdit->toPlainText());
+        }
+#ifdef QT_CHARTS_LIB
+        else if (auto* pChart = qobject_cast<QtCharts::QChartView*>(p))
+        {
+            QtCharts::QChart* pC = pChart->chart();
+            texts << qMakePair(sName + " chart title", pC->title());
+            for (QtCharts::QAbstractAxis* pAxis : pC->axes())
+                texts << qMakePair(sName + " axis", pAxis->titleText());
+            for (QtCharts::QLegendMarker* pMarker : pC->legend()->markers())
+                texts << qMakePair(sName + " legend", pMarker->label());
+        }
+#endif
+    }
+    return texts;
+}
+
+// The English words a Chinese window shows, with where each is.
+inline QStringList EnglishWords(QWidget* pWindow)
+{
+    QStringList found;
+    for (const auto& text : ReadTexts(pWindow))
+    {
+        const QStringList words = EnglishWordsOf(text.second);
+        if (!words.isEmpty())
+            found << QString("%1 \"%2\": English %3").arg(text.first, text.second.left(80), words.join(' '));
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// What is cut in the window and, in a Chinese picture (its name holds the
+// language "zh"), the English words it shows but the receiver's.
+inline QStringList ClippedOrEnglish(QWidget* pWindow, const QString& sShotName)
+{
+    QStringList found = ClippedTexts(pWindow);
+    if (sShotName.contains(QRegularExpression(QStringLiteral("(^|_)zh(_|$)"))))
+        found << EnglishWords(pWindow);
+    return found;
+}
+
 // Shows the window, renders it (kept under ZV_UI_SHOTS when that is set) and
 // returns what is clipped.
 inline std::string RenderAndCheck(QWidget* pWindow, const QString& sShotName)
@@ -245,7 +429,7 @@ inline std::string RenderAndCheck(QWidget* pWindow, const QString& sShotName)
     const QByteArray sShots = qgetenv("ZV_UI_SHOTS");
     if (!sShots.isEmpty())
         image.save(QDir(QString::fromLocal8Bit(sShots)).filePath(sShotName + ".png"));
-    const QStringList clipped = ClippedTexts(pWindow);
+    const QStringList clipped = ClippedOrEnglish(pWindow, sShotName);
     pWindow->hide();
     return clipped.join('\n').toStdString();
 }
