@@ -540,6 +540,10 @@ void QAutoLogList::OnTimeout()
     if (m_pPortTab == nullptr)
         return;
     const QDateTime now = m_fnNow();
+    // The switches are made whether the list is in sight or not; its state
+    // columns are written only where somebody sees them, and written anew
+    // when the list comes into sight.
+    const bool bShown = isVisible();
     for (auto it = m_Handed.begin(); it != m_Handed.end();)
     {
         if (QFileInfo::exists(*it))
@@ -558,22 +562,19 @@ void QAutoLogList::OnTimeout()
             continue;
         const PORT_INFO_T info = m_pPortTab->GetPortInfo(e.UniquePortID);
         ROW_STATE_T& state = m_State[e.UniquePortID];
+        if (bShown)
+            ShowRowState(iRow, info);
         if (info.bLogging)
         {
-            SetCell(iRow, COL_STATUS, tr("Logging"), false);
             state.nStartTicks = -1;
             // A port still logging after its stop was sent has not taken the
             // stop yet, or was logged since by other means: it is left alone.
             if (!state.bStopSent)
                 state.bSeenLogging = true;
             if (info.AutoLogMode == 2)
-            {
-                SetCell(iRow, COL_TIME, tr("Normal Log Mode"), false);
                 continue;
-            }
             qCDebug(lcWindows, "iItem %d ,Time %s", iRow,
                     qPrintable(info.NextSwitchTime.toString(QStringLiteral("hh:mm:ss"))));
-            SetCell(iRow, COL_TIME, info.NextSwitchTime.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")), false);
             if (state.bStopSent || !info.NextSwitchTime.isValid() || info.NextSwitchTime >= now ||
                 state.Handled == info.NextSwitchTime)
                 continue;
@@ -603,8 +604,6 @@ void QAutoLogList::OnTimeout()
             }
             continue;
         }
-        SetCell(iRow, COL_STATUS, tr("UnLog"), false);
-        SetCell(iRow, COL_TIME, QString(), false);
         // A port this window started that does not log (its file could not
         // be opened, or it was stopped elsewhere) leaves its schedule once.
         const bool bStartLost = state.nStartTicks >= 0 && ++state.nStartTicks > kStartTicks;
@@ -614,7 +613,42 @@ void QAutoLogList::OnTimeout()
             state = ROW_STATE_T();
         }
     }
+    if (bShown)
+        FitTableColumns(m_pTable);
+}
+
+void QAutoLogList::ShowRowState(int iRow, const PORT_INFO_T& Info)
+{
+    if (!Info.bLogging)
+    {
+        SetCell(iRow, COL_STATUS, tr("UnLog"), false);
+        SetCell(iRow, COL_TIME, QString(), false);
+        return;
+    }
+    SetCell(iRow, COL_STATUS, tr("Logging"), false);
+    SetCell(iRow, COL_TIME,
+            Info.AutoLogMode == 2 ? tr("Normal Log Mode")
+                                  : Info.NextSwitchTime.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
+            false);
+}
+
+void QAutoLogList::ShowRowStates()
+{
+    if (m_pPortTab == nullptr)
+        return;
+    for (int iRow = 0; iRow < m_pTable->rowCount(); ++iRow)
+    {
+        const int k = RowEntry(iRow);
+        if (k >= 0 && TabOf(m_Entries.at(k)) >= 0)
+            ShowRowState(iRow, m_pPortTab->GetPortInfo(m_Entries.at(k).UniquePortID));
+    }
     FitTableColumns(m_pTable);
+}
+
+void QAutoLogList::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    ShowRowStates();
 }
 
 void QAutoLogList::OnRefreshAutoLogList()

@@ -5,8 +5,9 @@
 // descriptive names under a chosen log root:
 //     root/yyyy/yyyyMM/yyyyMMdd/<name>_<n>.log
 // Its schedule window (QAutoLogConfig) chooses how the logging runs. A watch
-// timer (every 2000 ms) shows each port's state and, when a port's switch
-// time has passed, begins its next file (cycle recording) or stops it.
+// timer (every 2000 ms) shows each port's state while the list is in sight
+// and, when a port's switch time has passed, begins its next file (cycle
+// recording) or stops it, in sight or not.
 //
 // GUI thread only. A row remembers its port by the port's unique ID; the
 // port's state is read through the tab set's read API at each use, and the
@@ -27,6 +28,7 @@
 #include "monitor/tools/tool_paths.h"
 
 class CPortTab;
+struct PORT_INFO_T;
 class QAutoLogConfig;
 class QCheckBox;
 class QLabel;
@@ -106,6 +108,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     // What the window did to a port's logging, so that it acts once per event.
@@ -131,6 +134,10 @@ private:
     QCheckBox* RowBox(int iRow) const;
     QString CellText(int iRow, int iColumn) const;
     void SetCell(int iRow, int iColumn, const QString& sText, bool bEditable);
+    // A row's "Log Status" and "Time" as its port stands; every row's, with
+    // the columns fitted.
+    void ShowRowState(int iRow, const PORT_INFO_T& Info);
+    void ShowRowStates();
     // The tab index of an entry's port now; -1 when it has none.
     int TabOf(const AUTO_LOG_ENTRY_T& Entry) const;
     void ShowLogRoot();

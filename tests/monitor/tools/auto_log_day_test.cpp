@@ -407,7 +407,8 @@ TEST(AutoLogDay, WithoutCycleRecordingTheFileEndsAtTheSwitchAndThePortIsStoppedO
 // the first file runs to it, then one file a day from it to the next, each
 // in the folder of the day it began. A computer that slept through a day's
 // switch begins one file when it wakes, and the next switch is the day's time
-// after that.
+// after that. The list switches files closed as open; opened again, it shows
+// each port's next switch at once.
 TEST(AutoLogDay, APointInTimeWithCycleRecordingGivesAFileADaySplitAtThatTime)
 {
     ToolsShell shell;
@@ -430,14 +431,20 @@ TEST(AutoLogDay, APointInTimeWithCycleRecordingGivesAFileADaySplitAtThatTime)
         QDateTime Now;
         bool bSwitch;
         const char* NextSwitch; // as the watch shows it afterwards
+        bool bClosed;           // the list is closed while the watch looks
     };
     const STEP_T steps[] = {
-        {QDateTime(QDate(2024, 5, 21), QTime(14, 0)), false, "2024/05/21 18:00:00"},
-        {QDateTime(QDate(2024, 5, 21), QTime(18, 0, 30)), true, "2024/05/22 18:00:00"},
-        {QDateTime(QDate(2024, 5, 22), QTime(9, 0)), false, "2024/05/22 18:00:00"},
-        {QDateTime(QDate(2024, 5, 22), QTime(18, 0, 30)), true, "2024/05/23 18:00:00"},
-        {QDateTime(QDate(2024, 5, 24), QTime(19, 0)), true, "2024/05/25 18:00:00"},
-        {QDateTime(QDate(2024, 5, 24), QTime(23, 59)), false, "2024/05/25 18:00:00"},
+        {QDateTime(QDate(2024, 5, 21), QTime(14, 0)), false, "2024/05/21 18:00:00", false},
+        {QDateTime(QDate(2024, 5, 21), QTime(18, 0, 30)), true, "2024/05/22 18:00:00", false},
+        {QDateTime(QDate(2024, 5, 22), QTime(9, 0)), false, "2024/05/22 18:00:00", false},
+        {QDateTime(QDate(2024, 5, 22), QTime(18, 0, 30)), true, "2024/05/23 18:00:00", false},
+        {QDateTime(QDate(2024, 5, 24), QTime(19, 0)), true, "2024/05/25 18:00:00", true},
+        {QDateTime(QDate(2024, 5, 24), QTime(23, 59)), false, "2024/05/25 18:00:00", false},
+    };
+    const auto showsNextSwitch = [&](const char* pNext)
+    {
+        for (int p = 0; p < nPorts; ++p)
+            EXPECT_EQ(shell.AutoLog.Table()->item(p, QAutoLogList::COL_TIME)->text().toStdString(), pNext);
     };
     // Each port's files with the day each began and the bytes sent into it.
     std::vector<std::vector<FILE_T>> files(nPorts);
@@ -467,6 +474,8 @@ TEST(AutoLogDay, APointInTimeWithCycleRecordingGivesAFileADaySplitAtThatTime)
             }));
         clock.Now = s.Now;
         const int nBefore = switched.count();
+        if (s.bClosed)
+            shell.AutoLog.close();
         shell.AutoLog.OnTimeout();
         EXPECT_EQ(switched.count() - nBefore, s.bSwitch ? nPorts : 0);
         if (s.bSwitch)
@@ -486,12 +495,16 @@ TEST(AutoLogDay, APointInTimeWithCycleRecordingGivesAFileADaySplitAtThatTime)
                 days[p].push_back(clock.Now.date());
             }
         }
+        if (s.bClosed)
+        {
+            shell.AutoLog.OnShowDiag();
+            ASSERT_TRUE(shell.AutoLog.isVisible());
+            showsNextSwitch(s.NextSwitch);
+        }
         // The watch looks again: nothing switches twice, and it shows the next switch.
         shell.AutoLog.OnTimeout();
         EXPECT_EQ(switched.count() - nBefore, s.bSwitch ? nPorts : 0);
-        for (int p = 0; p < nPorts; ++p)
-            EXPECT_EQ(shell.AutoLog.Table()->item(p, QAutoLogList::COL_TIME)->text(),
-                      QString::fromLatin1(s.NextSwitch));
+        showsNextSwitch(s.NextSwitch);
         ++step;
     }
     CheckAllRows(shell);
