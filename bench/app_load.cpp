@@ -71,12 +71,16 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,18 +128,31 @@ struct WINDOW_TRACE_T
         return trace;
     }
     bool On() const { return ThresholdMs >= 0; }
-    // Ends a window of dMs of work: named when above the threshold.
-    void EndWindow(double dMs)
+    // Ends a window of dMs of work: named when measured and above the threshold.
+    void EndWindow(double dMs, bool bMeasured)
     {
-        for (const auto& item : Window)
-            Total[item.first] += item.second;
-        if (dMs > ThresholdMs)
+        if (bMeasured)
+            for (const auto& item : Window)
+                Total[item.first] += item.second;
+        // What the kernel did in the thread's time: a page touched for the
+        // first time can cost far more on a virtual machine than the code
+        // that touched it.
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const double dSystemMs = static_cast<double>(usage.ru_stime.tv_sec) * 1e3 + usage.ru_stime.tv_usec / 1e3;
+        const long nFaults = usage.ru_minflt + usage.ru_majflt;
+        if (bMeasured && dMs > ThresholdMs)
         {
-            std::fprintf(stderr, "trace: 100 ms with %.2f ms of GUI work\n", dMs);
+            std::fprintf(stderr, "trace: 100 ms with %.2f ms of GUI work (%.0f ms in the kernel, %ld page faults)\n",
+                         dMs, dSystemMs - LastSystemMs, nFaults - LastFaults);
             Print(Window, 10);
         }
+        LastSystemMs = dSystemMs;
+        LastFaults = nFaults;
         Window.clear();
     }
+    double LastSystemMs = 0;
+    long LastFaults = 0;
     static void Print(const std::map<std::string, double>& Items, size_t nMax)
     {
         std::vector<std::pair<double, std::string>> sorted;
@@ -248,6 +265,79 @@ double LoadAverage()
     return loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().split(' ').value(0).toDouble() : 0;
 }
 
+// A probe of the machine beside the program: a thread that does the same
+// piece of arithmetic (about half a millisecond of it) every 10 ms, a share
+// of a CPU like the GUI thread's, and times each piece on its own CPU clock as
+// the GUI thread's work is timed. On a quiet machine every piece takes about
+// as long; on a virtual machine whose CPUs are now and then taken from it
+// without the guest counting the time as stolen, the thread's clock runs on
+// meanwhile and a piece takes tens of milliseconds more. Windows of GUI work
+// above the goals in a run whose probe saw such pieces may be the machine's.
+class CMachineProbe
+{
+public:
+    CMachineProbe()
+    {
+        // The piece's size, from the quickest of a few tries.
+        double dQuickest = 1e9;
+        for (int i = 0; i < 20; ++i)
+            dQuickest = std::min(dQuickest, Piece(kCalibration));
+        m_nLoops = static_cast<long>(kCalibration * kPieceMs / std::max(dQuickest, 1e-3));
+        m_Thread = std::thread(
+            [this]
+            {
+                while (!m_bStop.load())
+                {
+                    m_Pieces.push_back(Piece(m_nLoops));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+    }
+    ~CMachineProbe() { Stop(); }
+    void Stop()
+    {
+        m_bStop.store(true);
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    // probe_ms_p50: the median piece; machine_stalls: pieces that took more
+    // than kStallMs beyond it, machine_stalls_per_min, and
+    // machine_stall_ms_max: the most a piece took beyond it.
+    void Count(benchmark::State& State, double dSeconds)
+    {
+        Stop();
+        const double dMedian = Percentile(m_Pieces, 50);
+        int nStalls = 0;
+        double dWorst = 0;
+        for (double d : m_Pieces)
+        {
+            nStalls += d - dMedian > kStallMs;
+            dWorst = std::max(dWorst, d - dMedian);
+        }
+        State.counters["probe_ms_p50"] = dMedian;
+        State.counters["machine_stalls"] = nStalls;
+        State.counters["machine_stalls_per_min"] = nStalls * 60.0 / std::max(dSeconds, 1.0);
+        State.counters["machine_stall_ms_max"] = dWorst;
+    }
+
+private:
+    static constexpr long kCalibration = 200000;
+    static constexpr double kPieceMs = 0.5;
+    static constexpr double kStallMs = 1.0;
+    static double Piece(long nLoops)
+    {
+        const double dStart = ThreadCpuMs();
+        volatile double x = 0;
+        for (long i = 0; i < nLoops; ++i)
+            x = x + static_cast<double>(i) * 0.5;
+        return ThreadCpuMs() - dStart;
+    }
+    long m_nLoops = kCalibration;
+    std::atomic<bool> m_bStop{false};
+    std::vector<double> m_Pieces; // the probe's thread's own until it stops
+    std::thread m_Thread;
+};
+
 // Counts the goals a run missed and names each on standard error.
 struct GOALS_T
 {
@@ -345,11 +435,7 @@ void Run(int nMs, std::vector<double>* pWindows)
                          if (pWindows != nullptr)
                              pWindows->push_back(dNow - dCpu);
                          if (WINDOW_TRACE_T::Get().On())
-                         {
-                             if (pWindows != nullptr)
-                                 WINDOW_TRACE_T::Get().EndWindow(dNow - dCpu);
-                             WINDOW_TRACE_T::Get().Window.clear();
-                         }
+                             WINDOW_TRACE_T::Get().EndWindow(dNow - dCpu, pWindows != nullptr);
                          dCpu = dNow;
                      });
     window.start(100);
@@ -417,7 +503,9 @@ void BM_Monitor64Ports(benchmark::State& state)
         for (auto& pRx : receivers)
             pRx->StartStream(STREAM_ALL, kBytesPerSecond);
         Run(3000, nullptr);
+        CMachineProbe probe;
         Run(nSeconds * 1000, &gui);
+        probe.Count(state, nSeconds);
 
         dRssBefore = RssMb();
         // Tab switches, each followed by half a second of streaming.
@@ -568,12 +656,14 @@ void BM_MonitorEveryView(benchmark::State& state)
         for (auto& pRx : receivers)
             pRx->StartStream(STREAM_ALL, nBytesPerSecond);
         Run(3000, nullptr);
+        CMachineProbe probe;
         // The first minute of a long run, the first half of a short one.
         const int nFirst = std::min(nSeconds / 2, 60);
         Run(nFirst * 1000, &gui);
         dRssFirstMinute = RssMb();
         Run((nSeconds - nFirst) * 1000, &gui);
         dRssEnd = RssMb();
+        probe.Count(state, nSeconds);
         for (auto& pRx : receivers)
             pRx->StopStream();
     }
@@ -707,6 +797,8 @@ ReplayGuiWork(QZorvikMonitor& Window, std::vector<CMemoryPortCtrl*>& Ports, cons
         {
             const double dNow = ThreadCpuMs();
             pWindows->push_back(dNow - dCpu);
+            if (WINDOW_TRACE_T::Get().On())
+                WINDOW_TRACE_T::Get().EndWindow(dNow - dCpu, true);
             dCpu = dNow;
         }
     }
@@ -719,7 +811,9 @@ ReplayGuiWork(QZorvikMonitor& Window, std::vector<CMemoryPortCtrl*>& Ports, cons
 // (no threads, no sockets) hand over what a receiver streams as the ports do
 // (the current one every 200 ms, the others a second of bytes once a second
 // at the phase their ID gives them), the main window's tick runs every 100 ms
-// of the stream (its own timer stopped), and the events they post are
+// of the stream (its own timer stopped) where it keeps to the current port's
+// rhythm, on each hand-over and midway, the data views stamping hand-overs
+// on the stream's clock, and the events they post are
 // processed after each 50 ms step. Every view but the map is in sight as in
 // BM_MonitorEveryView (the map's page is drawn by the web engine's own
 // process). ZV_REPLAY_SECONDS seconds of stream (10 by default) after one of
@@ -757,7 +851,18 @@ void BM_MonitorEveryViewReplay(benchmark::State& state)
     for (auto _ : state)
     {
         ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, 1, &warmUp);
+        WINDOW_TRACE_T::Get().Total.clear();
+        CMachineProbe probe;
+        QElapsedTimer clock;
+        clock.start();
         ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, nSeconds, &gui);
+        probe.Count(state, clock.elapsed() / 1000.0);
+    }
+    if (WINDOW_TRACE_T::Get().On())
+    {
+        std::fprintf(stderr, "trace: over the whole run\n");
+        WINDOW_TRACE_T::Print(WINDOW_TRACE_T::Get().Total, 30);
+        WINDOW_TRACE_T::Get().Total.clear();
     }
     CountGuiWork(state, gui);
     state.counters["gui_ms_mean"] = std::accumulate(gui.begin(), gui.end(), 0.0) / std::max<size_t>(gui.size(), 1);
