@@ -444,7 +444,7 @@ void QRangeView::OnUpdateData(void* pPortTab)
     m_SourceUpdates = pSet->Updates;
     if (pSet->Refusal != RANGE_REFUSAL_NONE)
     {
-        OnClear(); // the latest log gave nothing: older observations are not shown for it
+        OnClear();       // the latest log gave nothing: older observations are not shown for it
         m_bShown = true; // what the table shows for this log, until the next one or a clear
         return;
     }
@@ -462,18 +462,36 @@ void QRangeView::FitColumns()
     int bottom = pRows->visualIndexAt(m_pTable->viewport()->height());
     if (bottom < 0 || bottom >= nRows)
         bottom = nRows - 1;
-    const QFontMetricsF metrics(m_pTable->font());
     const int margin = 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pTable) + 1) +
                        (m_pTable->showGrid() ? 1 : 0);
     for (int c = 0; c < COLUMN_COUNT; ++c)
     {
         int width = m_pTable->horizontalHeader()->sectionSizeHint(c);
         for (int r = top; r <= bottom; ++r)
-            width =
-                std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(m_pModel->Text(r, c)))) + margin);
+            width = std::max(width, TextWidth(m_pModel->Text(r, c)) + margin);
         if (m_pTable->columnWidth(c) != width)
             m_pTable->setColumnWidth(c, width);
     }
+}
+
+int QRangeView::TextWidth(const QString& sText)
+{
+    // Texts that change with every epoch (ranges, phases, Doppler) would
+    // fill the store without end: it starts anew once it holds a few
+    // thousand, and when the table's font changes.
+    constexpr int kWidthsMax = 4096;
+    const QFont font = m_pTable->font();
+    if (m_TextWidths.size() >= kWidthsMax || font != m_TextWidthsFont)
+    {
+        m_TextWidths.clear();
+        m_TextWidthsFont = font;
+    }
+    auto it = m_TextWidths.constFind(sText);
+    if (it != m_TextWidths.constEnd())
+        return it.value();
+    const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(sText)));
+    m_TextWidths.insert(sText, width);
+    return width;
 }
 
 void QRangeView::ShowObservations(const std::vector<RANGE_OBS_T>& Obs)

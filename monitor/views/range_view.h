@@ -19,6 +19,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDialog>
+#include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -100,6 +102,10 @@ public slots:
 private:
     void ShowObservations(const std::vector<RANGE_OBS_T>& Obs);
     void FitColumns();
+    // The width a cell's text takes in the table's font, kept per text: most
+    // columns (PRN, signal, flags, status) show the same texts refresh after
+    // refresh, and measuring one is a text layout of its own.
+    int TextWidth(const QString& sText);
     void RetranslateUi();
 
     QComboBox* m_pLogCombo;
@@ -118,4 +124,7 @@ private:
     uint16_t m_SourceId = 0;
     uint32_t m_SourceUpdates = 0;
     bool m_bShown = false;
+
+    QHash<QString, int> m_TextWidths;
+    QFont m_TextWidthsFont; // the font m_TextWidths were measured in
 };

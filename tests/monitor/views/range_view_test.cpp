@@ -8,6 +8,7 @@
 // RANGE, a RANGECMP and a RANGECMP4 log of one epoch equal to the codec's
 // expansion of each.
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -275,6 +276,34 @@ TEST_F(RangeViewTest, EachObservationIsARowInItsColumnsFormatsWithCountsPerSyste
     EXPECT_FALSE(m_View.SystemLabel("GAL")->isVisible());
     EXPECT_FALSE(m_View.CountLabel("GAL")->isVisible());
     EXPECT_EQ(m_View.TotalLabel()->text(), QStringLiteral("Total Obs Num: 8 "));
+}
+
+// Every column is as wide as the widest text in view, also when the table's
+// font changes between two epochs: the widths the table keeps of texts it
+// measured before are of the old font.
+TEST_F(RangeViewTest, ColumnsFitTheirTextsInTheTablesFontAsItChanges)
+{
+    QTableView* pTable = m_View.Table();
+    const auto fits = [&](const char* pWhat)
+    {
+        const QFontMetricsF metrics(pTable->font());
+        for (int r = 0; r < Table()->rowCount(); ++r)
+            for (int c = 0; c < Table()->columnCount(); ++c)
+                EXPECT_GE(pTable->columnWidth(c), std::ceil(metrics.horizontalAdvance(Cell(r, c))))
+                    << pWhat << " row " << r << " column " << c << " " << Cell(r, c).toStdString();
+    };
+    const std::vector<RANGE_OBS_T> obs = {Obs(12, Status(TRACK_SYS_GPS, 9)), Obs(5, Status(TRACK_SYS_GPS, 0)),
+                                          Obs(131, Status(TRACK_SYS_SBAS, 0))};
+    Send(m_A, loggen::RangeRecord(kWeek, 100000, obs));
+    Tick();
+    ASSERT_EQ(Table()->rowCount(), 3);
+    fits("first epoch");
+    QFont larger = pTable->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    pTable->setFont(larger);
+    Send(m_A, loggen::RangeRecord(kWeek, 100001, obs));
+    Tick();
+    fits("the font twice as large");
 }
 
 // The table draws its grid its own way: what it shows is what a plain
