@@ -22,6 +22,10 @@
 //   bytes_lost_connecting, those of the answers while the ports connected;
 // - load_avg: the machine's load average over the last minute, at the start
 //   and at the end (the machine may be shared);
+// - machine_stalls, machine_stalls_per_min, machine_stall_ms_max: what a
+//   probe beside the program saw of the machine over the measurement (see
+//   CMachineProbe): pieces of the same arithmetic that took more than 1 ms
+//   beyond their median, and the most one took beyond it;
 // - goals_missed: how many of the goals below the run missed, each named on
 //   standard error: GUI work per tick p99 under 10 ms, a tab switch under
 //   50 ms, closing under 1 s, a second round of visits adding no more than
@@ -42,8 +46,7 @@
 //   their port's log file does not hold, read from the files after the
 //   program closed (ports_losing: how many files lack bytes); MB_sent, and
 //   MB_logged: what the files hold;
-// - load_avg: the machine's load average over the last minute, at the start
-//   and at the end (the machine may be shared);
+// - load_avg, machine_stalls: as above;
 // - views_shown: the views in sight; map_page_loaded: 1 once the map's page
 //   has loaded (before the measurement);
 // - goals_missed: as above, for GUI work per 100 ms at 64 ports and 200 KB/s
@@ -755,11 +758,15 @@ QByteArray StreamedBytes(int nSeconds, uint32_t nBytesPerSecond)
 
 // The GUI thread's part of the replay, alone in a function so that an
 // instruction count can be limited to it (callgrind --toggle-collect).
+// With bPaced each step takes its 50 ms of wall clock, the thread sleeping
+// out the rest as the program's GUI thread waits for its next event.
 void __attribute__((noinline))
 ReplayGuiWork(QZorvikMonitor& Window, std::vector<CMemoryPortCtrl*>& Ports, const QByteArray& Stream,
-              uint32_t nBytesPerSecond, int nSeconds, std::vector<double>* pWindows)
+              uint32_t nBytesPerSecond, int nSeconds, std::vector<double>* pWindows, bool bPaced = false)
 {
     constexpr int kStepMs = 50;
+    QElapsedTimer wall;
+    wall.start();
     const int nActiveBytes = static_cast<int>(nBytesPerSecond / (1000 / QZvPortCtrlBase::ACTIVE_TIMER_INTERVAL));
     std::vector<int> at(Ports.size(), 0);
     // The data views stamp their hand-overs on the stream's clock, which runs
@@ -801,6 +808,9 @@ ReplayGuiWork(QZorvikMonitor& Window, std::vector<CMemoryPortCtrl*>& Ports, cons
                 WINDOW_TRACE_T::Get().EndWindow(dNow - dCpu, true);
             dCpu = dNow;
         }
+        const qint64 nLeftMs = (nStep + 1) * kStepMs - wall.elapsed();
+        if (bPaced && nLeftMs > 0)
+            QThread::msleep(static_cast<unsigned long>(nLeftMs));
     }
     nStreamMs = nStartMs + static_cast<qint64>(nSeconds) * 1000;
     CZvTxtBrowser::SetClock(nullptr);
@@ -817,8 +827,14 @@ ReplayGuiWork(QZorvikMonitor& Window, std::vector<CMemoryPortCtrl*>& Ports, cons
 // processed after each 50 ms step. Every view but the map is in sight as in
 // BM_MonitorEveryView (the map's page is drawn by the web engine's own
 // process). ZV_REPLAY_SECONDS seconds of stream (10 by default) after one of
-// warm-up; gui_ms: the thread's CPU time per 100 ms of stream. For the
-// instruction count of the measured part:
+// warm-up; gui_ms: the thread's CPU time per 100 ms of stream. As fast as the
+// thread goes by default; with ZV_REPLAY_PACED=1 in the stream's time, the
+// thread waiting between steps as the program's does (and finding its caches
+// as cold). ZV_REPLAY_RUNS=<n> replays the same seconds n times and takes
+// each 100 ms's median over the runs: the same work in the same window each
+// time, so that a window the machine stretched in one run (machine_stalls)
+// does not count as the program's. For the instruction count of the measured
+// part:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*ReplayGuiWork*'
 //     build/release/bench/bench_app --benchmark_filter=MonitorEveryViewReplay/64
 void BM_MonitorEveryViewReplay(benchmark::State& state)
@@ -847,16 +863,42 @@ void BM_MonitorEveryViewReplay(benchmark::State& state)
         nViewsShown += view.second->isVisible();
     const QByteArray stream = StreamedBytes(4, nBytesPerSecond);
 
+    const bool bPaced = qEnvironmentVariableIntValue("ZV_REPLAY_PACED") != 0;
+    const int nRuns = std::max(1, qEnvironmentVariableIntValue("ZV_REPLAY_RUNS"));
     std::vector<double> gui, warmUp;
     for (auto _ : state)
     {
-        ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, 1, &warmUp);
+        ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, 1, &warmUp, bPaced);
         WINDOW_TRACE_T::Get().Total.clear();
         CMachineProbe probe;
         QElapsedTimer clock;
         clock.start();
-        ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, nSeconds, &gui);
+        std::vector<std::vector<double>> runs(static_cast<size_t>(nRuns));
+        for (size_t r = 0; r < runs.size(); ++r)
+        {
+            // Paced runs begin at other instants of a second from one another:
+            // what stretches a machine's threads now and then may come at a
+            // rhythm of its own, and would fall in the same windows each time.
+            if (bPaced && r > 0)
+                QThread::msleep(197);
+            ReplayGuiWork(*pWindow, ports, stream, nBytesPerSecond, nSeconds, &runs[r], bPaced);
+        }
         probe.Count(state, clock.elapsed() / 1000.0);
+        // Each window's median over the runs.
+        for (size_t k = 0; k < runs.front().size(); ++k)
+        {
+            std::vector<double> same;
+            for (const std::vector<double>& run : runs)
+                same.push_back(run[k]);
+            gui.push_back(Percentile(same, 50));
+            if (WINDOW_TRACE_T::Get().On() && gui.back() > WINDOW_TRACE_T::Get().ThresholdMs)
+            {
+                std::fprintf(stderr, "trace: window %zu, median %.2f ms, runs:", k, gui.back());
+                for (double d : same)
+                    std::fprintf(stderr, " %.2f", d);
+                std::fprintf(stderr, "\n");
+            }
+        }
     }
     if (WINDOW_TRACE_T::Get().On())
     {
@@ -867,6 +909,8 @@ void BM_MonitorEveryViewReplay(benchmark::State& state)
     CountGuiWork(state, gui);
     state.counters["gui_ms_mean"] = std::accumulate(gui.begin(), gui.end(), 0.0) / std::max<size_t>(gui.size(), 1);
     state.counters["views_shown"] = nViewsShown;
+    state.counters["runs"] = nRuns;
+    state.counters["paced"] = bPaced;
     prompt.Answers = {true};
     pWindow->close();
     pWindow.reset();
