@@ -156,6 +156,16 @@ struct WINDOW_TRACE_T
     }
     double LastSystemMs = 0;
     long LastFaults = 0;
+    // Names the objects and events that took the most over the run, and
+    // starts the totals anew.
+    void EndRun()
+    {
+        if (!On())
+            return;
+        std::fprintf(stderr, "trace: over the whole run\n");
+        Print(Total, 30);
+        Total.clear();
+    }
     static void Print(const std::map<std::string, double>& Items, size_t nMax)
     {
         std::vector<std::pair<double, std::string>> sorted;
@@ -671,14 +681,9 @@ void BM_MonitorEveryView(benchmark::State& state)
             pRx->StopStream();
     }
     const double dLoadEnd = LoadAverage();
-    if (WINDOW_TRACE_T::Get().On())
-    {
-        std::fprintf(stderr, "trace: over the whole run\n");
-        WINDOW_TRACE_T::Print(WINDOW_TRACE_T::Get().Total, 30);
-        WINDOW_TRACE_T::Get().Total.clear();
-        WINDOW_TRACE_T::Get().pTick = nullptr;
-        WINDOW_TRACE_T::Get().pWindow = nullptr;
-    }
+    WINDOW_TRACE_T::Get().EndRun();
+    WINDOW_TRACE_T::Get().pTick = nullptr;
+    WINDOW_TRACE_T::Get().pWindow = nullptr;
 
     // What each receiver sent once its port logged, against what its port
     // wrote; then the files as they stand once the program closed them.
@@ -900,12 +905,7 @@ void BM_MonitorEveryViewReplay(benchmark::State& state)
             }
         }
     }
-    if (WINDOW_TRACE_T::Get().On())
-    {
-        std::fprintf(stderr, "trace: over the whole run\n");
-        WINDOW_TRACE_T::Print(WINDOW_TRACE_T::Get().Total, 30);
-        WINDOW_TRACE_T::Get().Total.clear();
-    }
+    WINDOW_TRACE_T::Get().EndRun();
     CountGuiWork(state, gui);
     state.counters["gui_ms_mean"] = std::accumulate(gui.begin(), gui.end(), 0.0) / std::max<size_t>(gui.size(), 1);
     state.counters["views_shown"] = nViewsShown;

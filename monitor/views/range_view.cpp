@@ -462,22 +462,8 @@ void QRangeView::FitColumns()
     int bottom = pRows->visualIndexAt(m_pTable->viewport()->height());
     if (bottom < 0 || bottom >= nRows)
         bottom = nRows - 1;
-    const int margin = 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pTable) + 1) +
-                       (m_pTable->showGrid() ? 1 : 0);
-    for (int c = 0; c < COLUMN_COUNT; ++c)
-    {
-        int width = m_pTable->horizontalHeader()->sectionSizeHint(c);
-        for (int r = top; r <= bottom; ++r)
-            width = std::max(width, TextWidth(m_pModel->Text(r, c)) + margin);
-        if (m_pTable->columnWidth(c) != width)
-            m_pTable->setColumnWidth(c, width);
-    }
-}
-
-int QRangeView::TextWidth(const QString& sText)
-{
     // Texts that change with every epoch (ranges, phases, Doppler) would
-    // fill the store without end: it starts anew once it holds a few
+    // fill the kept widths without end: they start anew once they hold a few
     // thousand, and when the table's font changes.
     constexpr int kWidthsMax = 4096;
     const QFont font = m_pTable->font();
@@ -486,10 +472,25 @@ int QRangeView::TextWidth(const QString& sText)
         m_TextWidths.clear();
         m_TextWidthsFont = font;
     }
+    const QFontMetricsF metrics(font);
+    const int margin = 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pTable) + 1) +
+                       (m_pTable->showGrid() ? 1 : 0);
+    for (int c = 0; c < COLUMN_COUNT; ++c)
+    {
+        int width = m_pTable->horizontalHeader()->sectionSizeHint(c);
+        for (int r = top; r <= bottom; ++r)
+            width = std::max(width, TextWidth(m_pModel->Text(r, c), metrics) + margin);
+        if (m_pTable->columnWidth(c) != width)
+            m_pTable->setColumnWidth(c, width);
+    }
+}
+
+int QRangeView::TextWidth(const QString& sText, const QFontMetricsF& Metrics)
+{
     auto it = m_TextWidths.constFind(sText);
     if (it != m_TextWidths.constEnd())
         return it.value();
-    const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(sText)));
+    const int width = static_cast<int>(std::ceil(Metrics.horizontalAdvance(sText)));
     m_TextWidths.insert(sText, width);
     return width;
 }

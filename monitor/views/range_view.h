@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
 #include <cstdint>
@@ -102,10 +103,10 @@ public slots:
 private:
     void ShowObservations(const std::vector<RANGE_OBS_T>& Obs);
     void FitColumns();
-    // The width a cell's text takes in the table's font, kept per text: most
-    // columns (PRN, signal, flags, status) show the same texts refresh after
-    // refresh, and measuring one is a text layout of its own.
-    int TextWidth(const QString& sText);
+    // The width a cell's text takes in the table's font (Metrics), kept per
+    // text: most columns (PRN, signal, flags, status) show the same texts
+    // refresh after refresh, and measuring one is a text layout of its own.
+    int TextWidth(const QString& sText, const QFontMetricsF& Metrics);
     void RetranslateUi();
 
     QComboBox* m_pLogCombo;
