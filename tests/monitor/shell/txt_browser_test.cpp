@@ -152,8 +152,15 @@ TEST(TxtBrowser, AFakeReceiversStreamIsShownWholeOverSerialAndTcp)
         // The port asks for the board's properties as it opens; its reply may
         // reach the controller before the view is connected, so the wait is
         // for the controller to have it, not for the view to show it.
+        // The replies are handed over on the port's next status tick (up to
+        // 200 ms later): the view has them all once it has shown nothing new
+        // for longer than that.
         ASSERT_TRUE(WaitUntil([&] { return port->IsPropertyValid(); }));
-        QTest::qWait(100);
+        for (int nQuiet = 0, nShown = -1; nQuiet < 3; QTest::qWait(100))
+        {
+            nQuiet = shown.count() == nShown ? nQuiet + 1 : 0;
+            nShown = shown.count();
+        }
         shown.clear();
         rx.ClearSent();
 
@@ -190,11 +197,18 @@ TEST(TxtBrowser, AFakeReceiversStreamIsShownWholeOverSerialAndTcp)
         // The document holds the newest lines, ending with the last one sent.
         EXPECT_LE(pView->document()->blockCount(), CZvTxtBrowser::MAX_BLOCKS);
         const QString sLast = QString::fromStdString(sent.back().Text).trimmed();
-        // The view may show the last batch a moment after parsing it.
+        // The view may show the last batch a moment after parsing it. Its last
+        // line begins with the last item's text (an RTCM3 message's text is
+        // its head; the view's line goes on with what the message holds).
+        const QString sLastLine = sLast.left(sLast.indexOf('\n') < 0 ? sLast.size() : 0);
         EXPECT_TRUE(WaitUntil(
-            [&] {
-                return pView->toPlainText().trimmed().endsWith(sLast.left(sLast.indexOf('\n') < 0 ? sLast.size() : 0));
-            }));
+            [&]
+            {
+                const QString sShown = pView->toPlainText().trimmed();
+                return sShown.mid(sShown.lastIndexOf('\n') + 1).startsWith(sLastLine);
+            }))
+            << "last sent: " << sLast.toStdString()
+            << "\nshown last: " << pView->toPlainText().right(400).toStdString();
     }
 }
 
