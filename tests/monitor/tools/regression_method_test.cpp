@@ -54,6 +54,7 @@ public:
     QString Result;
     bool bFinished = false;
     QElapsedTimer Clock;
+    REGRESSION_TIMING_T Timing;
 
     // The board's answers.
     int BannerDelayMs = 40;
@@ -68,11 +69,10 @@ public:
     explicit BoardDouble(int nSecondMs = 2)
     {
         Clock.start();
-        REGRESSION_TIMING_T timing;
-        timing.SecondMs = nSecondMs;
-        timing.UpgradeRestartSeconds = 100;
-        timing.Now = [] { return QDateTime(kToday, QTime(10, 0)); };
-        Worker.SetTiming(timing);
+        Timing.SecondMs = nSecondMs;
+        Timing.UpgradeRestartSeconds = 100;
+        Timing.Now = [] { return QDateTime(kToday, QTime(10, 0)); };
+        Worker.SetTiming(Timing);
         Worker.SetRelayCoils(std::make_shared<QRelayCoils>());
         const auto q = Qt::QueuedConnection;
         connect(&Worker, &QRegressionMethod::SignalRequestStatus, this, &BoardDouble::OnRequest, q);
@@ -128,6 +128,15 @@ public:
         Worker.wait();
     }
 
+    // Limits on the waits for the board's banner and fix in seconds of nMs,
+    // for a test whose board answers late within them but must never miss them
+    // on a loaded machine.
+    void AnswerLimitsInSecondsOf(int nMs)
+    {
+        Timing.ReplySecondMs = nMs;
+        Timing.FixSecondMs = nMs;
+        Worker.SetTiming(Timing);
+    }
     void Push() { Worker.SetBoardState(State); }
     void After(int Ms, const std::function<void()>& f)
     {
@@ -221,6 +230,9 @@ TEST(RegressionMethod, ResetsWaitForTheBannerOfTheirOwnRequestAndAFixAfterIt)
     board.State.bResetDone = true;
     board.bFixWhileRebooting = true;
     board.BannerDelayMs = 150;
+    // The banner comes well inside the limit of its wait (99 s of 20 ms), so
+    // a cycle fails only when its banner is taken from the wrong request.
+    board.AnswerLimitsInSecondsOf(20);
     board.Start(Row({{1, "3"}, {7, "B"}}), root.path());
     ASSERT_TRUE(board.Finish());
     EXPECT_EQ(board.Result, QString());
@@ -278,6 +290,8 @@ TEST(RegressionMethod, ReacquisitionRunsWholeHoursAndCountsTheCyclesThatFoundThe
     QTemporaryDir root;
     BoardDouble good(1), bad(1), none(1);
     bad.bFixAfterRf = true;
+    // The good board's fix comes within ms of its RF; only the bad board's wait runs out.
+    good.AnswerLimitsInSecondsOf(20);
     // The bad board never fixes again once its RF was cut.
     QObject::connect(&bad.Worker, &QRegressionMethod::SignalSendSerialComMsg, &bad,
                      [&bad](uint, const QByteArray& d)
@@ -335,6 +349,9 @@ TEST(RegressionMethod, FirmwareRunsTheSequenceAtEveryListedRateAndPowerCyclesASt
         return n == 3 ? QStringLiteral("fail") : n == 5 ? QString() : QStringLiteral("ok");
     };
     board.State.RelayPortID = kRelayPort;
+    // Two seconds before an upgrade counts as stuck: only the fifth must be.
+    board.Timing.UpgradeRestartSeconds = 1000;
+    board.Worker.SetTiming(board.Timing);
     board.Start(Row({{4, sList + ";9600\\115200\\"}, {10, "/dev/ttyUSB7"}, {11, "3"}, {12, "2"}}), root.path());
     ASSERT_TRUE(board.Finish(60000));
 
