@@ -172,6 +172,32 @@ TEST(UartPortCtrl, ConnectsReadsOnItsTimerAndWritesCommands)
     EXPECT_TRUE(StopPort(*ctrl));
 }
 
+TEST(UartPortCtrl, ARateChangeReachesAReceiverStillAnsweringTheCommandBefore)
+{
+    // The receiver takes its time over NETCONFIG. The rate change written
+    // behind it went out at the old rate, however late the receiver reads it,
+    // and the line changes its own rate meanwhile.
+    RECEIVER_RULES_T rules;
+    rules.NetConfigDelayMs = 400;
+    FakeReceiver rx(rules);
+    ASSERT_TRUE(rx.Plug());
+    Reports out;
+    auto ctrl = StartPort(rx.Rx().Name(), 115200, out);
+    ASSERT_TRUE(WaitUntil([&] { return ctrl->IsPropertyValid(); }));
+
+    Write(*ctrl, ctrl->UniquePortID, "netconfig\r\n");
+    QThread::msleep(100);
+    QMetaObject::invokeMethod(
+        ctrl.get(), [&] { ctrl->OnSetBaudrate(230400); }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return ctrl->GetBaudRate() == 230400u && rx.Rate() == 230400u; }, 5000))
+        << "the receiver stayed at " << rx.Rate();
+    QThread::msleep(50);
+    out.Shown.clear();
+    Write(*ctrl, ctrl->UniquePortID, "version\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return out.Shown.contains("<VERSION OK"); }, 5000)) << out.Shown.toStdString();
+    EXPECT_TRUE(StopPort(*ctrl));
+}
+
 TEST(UartPortCtrl, DetectsTheRateOrReportsWhyItCannotConnect)
 {
     struct CASE_T

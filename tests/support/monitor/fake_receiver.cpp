@@ -235,8 +235,9 @@ void FakeReceiver::OnChunk(ReceiverLine& Line, const std::string& Chunk)
             RebootLoaded(Line);
         return;
     }
-    // Bytes at another rate are noise to the receiver.
-    if (!RateMatches(Line))
+    // Bytes at another rate are noise to the receiver; bytes the monitor
+    // wrote before it changed its rate were sent at the old one.
+    if (!RateMatches(Line) && !(&Line == &m_Pty && m_Rate != 0 && m_Pty.RateBeforeChunk() == m_Rate))
         return;
     m_Line += Chunk;
     for (size_t end; (end = m_Line.find_first_of("\r\n")) != std::string::npos;)

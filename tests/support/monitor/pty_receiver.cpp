@@ -112,13 +112,25 @@ unsigned PtyReceiver::SlaveCflag() const
 void PtyReceiver::ReadLoop()
 {
     char buf[4096];
+    // The rate when nothing written was left unread: the next chunk's bytes
+    // were all written at it or at a rate set later.
+    uint32_t rateSince = SlaveRate();
     while (!m_bStop)
     {
         pollfd p{m_Master.load(), POLLIN, 0};
         if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
+        {
+            rateSince = SlaveRate();
             continue;
+        }
         const ssize_t n = ::read(m_Master.load(), buf, sizeof(buf));
-        if (n > 0)
-            Deliver(std::string(buf, static_cast<size_t>(n)));
+        if (n <= 0)
+            continue;
+        m_RateBeforeChunk = rateSince;
+        // Sampled before the chunk is handled, which may take a while: a
+        // full buffer may leave older bytes unread, so the sample waits.
+        if (static_cast<size_t>(n) < sizeof(buf))
+            rateSince = SlaveRate();
+        Deliver(std::string(buf, static_cast<size_t>(n)));
     }
 }

@@ -40,6 +40,12 @@ public:
     std::string Name() const override;
     // The line rate the slave is set to, as a number (0 when unknown).
     uint32_t SlaveRate() const override;
+    // For the chunk being delivered: the rate the slave had when its first
+    // bytes may have been written. A pseudo-terminal changes its rate for
+    // every byte not yet read, while a UART sends what was written before a
+    // change at the old rate; a chunk read late (the line's thread was busy)
+    // was written at this rate or at SlaveRate().
+    uint32_t RateBeforeChunk() const { return m_RateBeforeChunk.load(); }
     // Line flags of the slave.
     unsigned SlaveCflag() const;
 
@@ -55,4 +61,5 @@ private:
     std::string m_LinkPath;
     std::thread m_Thread;
     std::atomic<bool> m_bStop{false};
+    std::atomic<uint32_t> m_RateBeforeChunk{0};
 };
