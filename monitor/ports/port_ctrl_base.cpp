@@ -245,6 +245,14 @@ void QZvPortCtrlBase::OnReDirectPort(uint, QZvPortCtrlBase::PORT_TYPE_E, QByteAr
 
 void QZvPortCtrlBase::OnCloseOnePort()
 {
+    // Once the port's own thread has ended the port lives in its owner's
+    // thread again and the close runs there: what the ended thread last did
+    // to the device (a lost device closed in the middle of a read) is waited
+    // for before the device is touched here.
+    if (QThread::currentThread() != this && !isRunning())
+    {
+        WaitThreadEnd();
+    }
     CloseLog();
     ClosePort();
     RequestStop();

@@ -11,10 +11,12 @@
 #include "monitor/ports/file_port_ctrl.h"
 #include "monitor/ports/port_manager.h"
 #include "monitor/ports/tcp_port_ctrl.h"
+#include "monitor/ports/uart_port_ctrl.h"
 #include "monitor/ports/usb/usb_link.h"
 #include "monitor/ports/usb_port_ctrl.h"
 #include "support/monitor/fake_receiver.h"
 #include "support/monitor/handed_over.h"
+#include "support/monitor/pty_receiver.h"
 #include "support/monitor/receiver_ports.h"
 #include "support/monitor/tcp_receiver.h"
 #include "support/usb/usb_mem_backend.h"
@@ -104,6 +106,38 @@ TEST(PortManager, SerialFailureInItsThreadReachesTheManager)
     EXPECT_EQ(fail.at(0).at(3).toString(), uart.PortName);
     EXPECT_NE(manager.GetPortCtrl(id), nullptr) << "the port stays, to be reconnected or deleted";
     EXPECT_EQ(manager.AutoReconnectPort(0, id + 1), 0);
+}
+
+// A line where nothing answers: the port opens it, finds no receiver, closes
+// it in its own thread and ends. Deleting the port then closes it again from
+// this thread, which must come after the ended thread's last work on the
+// device (this test runs under the thread checker too).
+TEST(PortManager, ASerialPortThatFoundNoReceiverIsDeletedAfterItsThreadsLastWork)
+{
+    PtyReceiver silent;
+    ASSERT_TRUE(silent.Plug());
+    QZvPortManager manager;
+    UART_CTRL_TIMING_T timing;
+    timing.Device = FastUartTiming();
+    timing.PropertyPoll = 10;
+    timing.PropertyPolls = 5;
+    manager.SetUartTiming(timing);
+    QSignalSpy added(&manager, &QZvPortManager::SignalPostAddPort);
+    QSignalSpy fail(&manager, &QZvPortManager::SignalAddPortFail);
+    UART_CONFIG_T uart;
+    uart.PortName = QString::fromStdString(silent.Name());
+    uart.BaudRate = 115200;
+    ASSERT_EQ(manager.AddPortCtrl(QZvPortCtrlBase::PORT_TYPE_UART, &uart), 0);
+    ASSERT_EQ(added.count(), 1);
+    const uint id = added.at(0).at(0).toUInt();
+    QZvPortCtrlBase* pCtrl = manager.GetPortCtrl(id);
+    ASSERT_NE(pCtrl, nullptr);
+    // Deleted before its report is read here, as when the window closes.
+    ASSERT_TRUE(pCtrl->wait(20000));
+    EXPECT_EQ(manager.DeletePortCtrl(id), 0);
+    EXPECT_EQ(manager.GetPortCtrl(id), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return fail.count() == 1; }));
+    EXPECT_EQ(fail.at(0).at(2).toInt(), PORT_FAIL_NO_ANSWER);
 }
 
 TEST(PortManager, CallsForIdsThatNameNoPortDoNothing)
