@@ -179,6 +179,12 @@ bool FakeReceiver::RateMatches(const ReceiverLine& Line) const
     return &Line != &m_Pty || (m_Rate != 0 && m_Pty.SlaveRate() == m_Rate);
 }
 
+bool FakeReceiver::ChunkRateMatches(const ReceiverLine& Line) const
+{
+    // Bytes the monitor wrote before it changed its rate went out at the old one.
+    return RateMatches(Line) || (m_Rate != 0 && m_Pty.RateBeforeChunk() == m_Rate);
+}
+
 void FakeReceiver::SendItem(ReceiverLine& Line, const STREAM_ITEM_T& Item)
 {
     std::lock_guard<std::mutex> lock(m_SendMutex);
@@ -235,9 +241,8 @@ void FakeReceiver::OnChunk(ReceiverLine& Line, const std::string& Chunk)
             RebootLoaded(Line);
         return;
     }
-    // Bytes at another rate are noise to the receiver; bytes the monitor
-    // wrote before it changed its rate were sent at the old one.
-    if (!RateMatches(Line) && !(&Line == &m_Pty && m_Rate != 0 && m_Pty.RateBeforeChunk() == m_Rate))
+    // Bytes at another rate are noise to the receiver.
+    if (!ChunkRateMatches(Line))
         return;
     m_Line += Chunk;
     for (size_t end; (end = m_Line.find_first_of("\r\n")) != std::string::npos;)

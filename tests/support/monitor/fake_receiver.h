@@ -228,6 +228,9 @@ private:
     // A reset without a fix after it: nothing made before goes out after it.
     void LoseFix();
     bool RateMatches(const ReceiverLine& Line) const;
+    // For the chunk being handled: written at the receiver's rate, now or
+    // when it may have been written.
+    bool ChunkRateMatches(const ReceiverLine& Line) const;
     void SenderLoop();
 
     RECEIVER_RULES_T m_Rules;
