@@ -29,6 +29,7 @@
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/monitor_resources.h"
 #include "monitor/shell/script_process.h"
+#include "monitor/ports/serial_fault_text.h"
 #include "monitor/shell/status_bar.h"
 #include "monitor/shell/txt_browser.h"
 
@@ -430,6 +431,9 @@ void CPortTab::OnAddPortFail(uint UniquePortID, QZvPortCtrlBase::PORT_TYPE_E Por
                   "back.");
     else if (auto* pNtrip = qobject_cast<QZvNTripPortCtrl*>(ManagedPort(UniquePortID)))
         sWhy = NtripFailureText(pNtrip->GetLastFailure());
+    else if (auto* pUart = qobject_cast<QZvUartPortCtrl*>(ManagedPort(UniquePortID));
+             pUart && ErrFlag == PORT_FAIL_NO_DEVICE)
+        sWhy = SerialOpenFailureText(pUart->GetOpenFailure());
     if (!sWhy.isEmpty())
         emit SignaSendDebugInfo(QStringLiteral("%1: %2\n").arg(PortName, sWhy));
     // A port that retries reports each attempt; its box is shown once at a time.
