@@ -6,8 +6,10 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 #include "monitor/ports/port_ctrl_base.h"
+#include "monitor/ports/serial_holders.h"
 
 class CPortTab;
 class QmDNSHostnameDelegate;
@@ -70,11 +72,15 @@ public slots:
 
 private:
     void SetPortTableHeaders();
+    // The "Occupied" cells and, under the table, why ports cannot be opened.
+    void ShowPortStates();
     void ResumeDiscovery();
     // Widens the address column to its longest address.
     void FitAddressColumn();
 
     bool m_bSelectAll = true;
+    // Why each row's port cannot be opened (Fault UART_OPEN_OK when it can).
+    std::vector<UART_OPEN_FAILURE_T> m_PortFailures;
     Mdns::Server* m_pServer;
     ServiceModel* m_pServiceModel = nullptr; // created on the first refresh of the web list
     QmDNSHostnameDelegate* m_pDelegate;
