@@ -26,6 +26,7 @@
 #include "monitor/ports/serial_device.h"
 #include "monitor/ports/tcp_port_ctrl.h"
 #include "monitor/ports/uart_port_ctrl.h"
+#include "monitor/ports/usb_port_ctrl.h"
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/monitor_resources.h"
 #include "monitor/shell/script_process.h"
@@ -292,6 +293,15 @@ QString CPortTab::PortTabText(QZvPortCtrlBase* pPortCtrl)
             return pPortCtrl->GetPortName();
         const TCP_CONFIG_T config = pTcp->GetTcpConfig();
         return config.IPAddress + QStringLiteral(":%1").arg(config.Port);
+    }
+    case QZvPortCtrlBase::PORT_TYPE_USB:
+    {
+        // Named by its link channel, as the quick connect window lists them,
+        // so that two channels of one receiver are told apart.
+        const auto* pUsb = qobject_cast<const QZvUSBPortCtrl*>(pPortCtrl);
+        if (pUsb == nullptr)
+            return pPortCtrl->GetPortName();
+        return QStringLiteral("USB%1").arg(pUsb->GetUsbConfig().Channel + 1);
     }
     default:
         return pPortCtrl->GetPortName();

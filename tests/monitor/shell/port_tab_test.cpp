@@ -201,10 +201,18 @@ TEST(PortTabs, OpenCommandTakesAUsbReceiverOnTheTypedChannel)
     QZvPortCtrlBase* pCtrl = shell.Tabs.GetPortCtrl(0);
     ASSERT_EQ(pCtrl->PortType, QZvPortCtrlBase::PORT_TYPE_USB);
     EXPECT_EQ(pCtrl->GetPortName(), QStringLiteral("ZR-480 GNSS ZR4800110"));
+    // The tab is named by the channel, so that two channels of one receiver differ.
+    EXPECT_EQ(shell.Tabs.tabText(0), QStringLiteral("USB2"));
     EXPECT_TRUE(WaitUntil([&] { return !first->GetChannelInput(1).empty(); }))
         << "the property query went to channel 2 of the first receiver";
     EXPECT_TRUE(second->GetChannelInput(1).empty());
     EXPECT_EQ(shell.Prompt.Messages.size(), 1);
+    // Channel 1 of the same receiver beside it.
+    shell.Cmd.ParseCmd(QStringLiteral("open -t usb1"));
+    ASSERT_EQ(shell.Tabs.count(), 2);
+    EXPECT_EQ(shell.Tabs.GetPortCtrl(1)->GetPortName(), QStringLiteral("ZR-480 GNSS ZR4800110"));
+    EXPECT_EQ(shell.Tabs.tabText(1), QStringLiteral("USB1"));
+    emit shell.Tabs.tabCloseRequested(1);
     emit shell.Tabs.tabCloseRequested(0);
     UsbLinkSetBackend(std::make_shared<CUsbMemBackend>());
 }
