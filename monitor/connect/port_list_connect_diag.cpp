@@ -28,7 +28,7 @@ const int WEB_COLUMN_WIDTHS[] = {6, 240, 120, 100, 100, 120, 80};
 } // namespace
 
 QPortListConnectDiag::QPortListConnectDiag(QWidget* pParent)
-    : QDialog(pParent), m_pServer(new Mdns::Server(this)), m_pDelegate(new QmDNSHostnameDelegate(this)),
+    : QDialog(pParent), m_pServer(new QMdnsEngine::Server(this)), m_pDelegate(new QmDNSHostnameDelegate(this)),
       m_pUi(std::make_unique<Ui::PortListConnectDiag>())
 {
     m_pUi->setupUi(this);

@@ -8,17 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "monitor/ports/mdns/mdns_engine.h"
 #include "monitor/ports/port_ctrl_base.h"
 #include "monitor/ports/serial_holders.h"
 
 class CPortTab;
 class QmDNSHostnameDelegate;
 class ServiceModel;
-
-namespace Mdns
-{
-class Server;
-}
 
 namespace Ui
 {
@@ -50,7 +46,7 @@ public:
 
     CPortTab* m_pPortTab = nullptr; // set by the main window
 
-    Mdns::Server* GetServer() const { return m_pServer; }
+    QMdnsEngine::Server* GetServer() const { return m_pServer; }
     ServiceModel* GetServiceModel() const { return m_pServiceModel; }
 
 signals:
@@ -81,7 +77,7 @@ private:
     bool m_bSelectAll = true;
     // Why each row's port cannot be opened (Fault UART_OPEN_OK when it can).
     std::vector<UART_OPEN_FAILURE_T> m_PortFailures;
-    Mdns::Server* m_pServer;
+    QMdnsEngine::Server* m_pServer;
     ServiceModel* m_pServiceModel = nullptr; // created on the first refresh of the web list
     QmDNSHostnameDelegate* m_pDelegate;
     std::unique_ptr<Ui::PortListConnectDiag> m_pUi;
