@@ -203,8 +203,11 @@ int SerialReadLockPid(const std::string& sFile)
     const size_t last = text.find_last_not_of(" \t\r\n");
     const bool bAscii = first != std::string::npos && last != std::string::npos && last >= first &&
                         text.find_first_not_of("0123456789", first) > last;
-    if (bAscii && last - first < 10)
-        return std::atoi(text.c_str() + first);
+    if (bAscii)
+    {
+        const long long pid = std::strtoll(text.c_str() + first, nullptr, 10);
+        return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+    }
     if (!bAscii && n == sizeof(int))
     {
         int pid = 0;

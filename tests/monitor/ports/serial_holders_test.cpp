@@ -151,6 +151,7 @@ TEST_F(SerialHolders, ALockFileOfALiveProcessLocksTheDeviceAndAStaleOneDoesNot)
         // A lock that names no process (being written, or garbage) is taken as held.
         {"LCK.." + underscored, QByteArray("garbage\n"), UART_OPEN_LOCK_FILE, 0},
         {"LCK.." + underscored, QByteArray(), UART_OPEN_LOCK_FILE, 0},
+        {"LCK.." + underscored, QByteArray("99999999999999999999\n"), UART_OPEN_LOCK_FILE, 0},
     };
     for (const auto& c : cases)
     {
