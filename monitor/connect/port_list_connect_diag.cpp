@@ -15,6 +15,7 @@
 #include "monitor/ports/uart_port_ctrl.h"
 #include "monitor/connect/mdns_hostname_delegate.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "monitor/ports/serial_fault_text.h"
 #include "monitor/shell/shell_log.h"
 #include "monitor/connect/port_tab_calls.h"
 #include "ui_PortListConnectDiag.h"
@@ -27,7 +28,7 @@ const int WEB_COLUMN_WIDTHS[] = {6, 240, 120, 100, 100, 120, 80};
 } // namespace
 
 QPortListConnectDiag::QPortListConnectDiag(QWidget* pParent)
-    : QDialog(pParent), m_pServer(new Mdns::Server(this)), m_pDelegate(new QmDNSHostnameDelegate(this)),
+    : QDialog(pParent), m_pServer(new QMdnsEngine::Server(this)), m_pDelegate(new QmDNSHostnameDelegate(this)),
       m_pUi(std::make_unique<Ui::PortListConnectDiag>())
 {
     m_pUi->setupUi(this);
@@ -88,6 +89,7 @@ void QPortListConnectDiag::OnGetPortList()
     QTableWidget* pTable = m_pUi->m_pPortTableWidget;
     pTable->clearContents();
     pTable->setRowCount(ports.size());
+    m_PortFailures.assign(static_cast<size_t>(ports.size()), UART_OPEN_FAILURE_T());
     const QIcon icon(PortTabIcon(QZvPortCtrlBase::PORT_TYPE_UART));
     for (int row = 0; row < ports.size(); ++row)
     {
@@ -102,16 +104,15 @@ void QPortListConnectDiag::OnGetPortList()
         pBaud->setCurrentText(QStringLiteral("115200"));
         pTable->setCellWidget(row, COLUMN_BAUD_RATE, pBaud);
 
-        // A port with a tab is ours: it is not opened again to find out.
+        // Every port is tried, a port with a tab too: one whose device is
+        // closed (disconnected, or it failed) is free and connects its tab
+        // again. Probing leaves a free port's line settings as they were.
         QZvPortCtrlBase* pCtrl = nullptr;
         const bool bConnected = PortTabHasPortName(m_pPortTab, sName, &pCtrl);
-        bool bOccupied = bConnected;
-        if (!bConnected)
-        {
-            CUartProcess probe;
-            bOccupied = probe.OpenPort(QFile::encodeName(sName).constData(), 115200) != 1;
-            probe.ClosePort();
-        }
+        CUartProcess probe;
+        probe.ProbePort(QFile::encodeName(sName).constData());
+        m_PortFailures[static_cast<size_t>(row)] = probe.GetOpenFailure();
+        const bool bOccupied = probe.GetOpenFailure().Fault != UART_OPEN_OK;
         bool bLogging = false;
         if (bConnected && pCtrl)
         {
@@ -144,9 +145,37 @@ void QPortListConnectDiag::OnGetPortList()
             pTable->setItem(row, c, pItem);
         }
     }
+    ShowPortStates();
     FitTableColumns(pTable);
     pTable->resizeRowsToContents();
     OnSelectAllItem();
+}
+
+void QPortListConnectDiag::ShowPortStates()
+{
+    QTableWidget* pTable = m_pUi->m_pPortTableWidget;
+    QStringList reasons;
+    for (int row = 0; row < pTable->rowCount() && row < static_cast<int>(m_PortFailures.size()); ++row)
+    {
+        const UART_OPEN_FAILURE_T& failure = m_PortFailures[static_cast<size_t>(row)];
+        QTableWidgetItem* pOccupied = pTable->item(row, COLUMN_OCCUPIED);
+        QTableWidgetItem* pConnected = pTable->item(row, COLUMN_CONNECTED);
+        if (!pOccupied || !pConnected)
+            continue;
+        // A user who may not open the port is told so, not that it is in use.
+        if (failure.Fault == UART_OPEN_PERMISSION)
+            pOccupied->setText(tr("No access"));
+        // A port of a tab that holds it open is in use here: its row says so.
+        const bool bOurs = pConnected->data(Qt::UserRole).toBool() && failure.Fault == UART_OPEN_EXCLUSIVE;
+        const QString sWhy = bOurs ? QString() : SerialOpenFailureText(failure);
+        for (int c = COLUMN_WINDOW_NAME; c <= COLUMN_CONNECTED; ++c)
+            if (QTableWidgetItem* pItem = pTable->item(row, c))
+                pItem->setToolTip(sWhy);
+        if (!sWhy.isEmpty())
+            reasons << QStringLiteral("%1: %2").arg(pTable->item(row, COLUMN_WINDOW_NAME)->text(), sWhy);
+    }
+    m_pUi->PortStateText->setText(reasons.join(QLatin1Char('\n')));
+    m_pUi->PortStateText->setVisible(!reasons.isEmpty());
 }
 
 void QPortListConnectDiag::OnSelectAllItem()
@@ -317,4 +346,5 @@ void QPortListConnectDiag::OnLanguageUpdate()
             pItem->setText(bYes ? tr("Yes") : tr("No"));
         }
     }
+    ShowPortStates();
 }

@@ -6,17 +6,15 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
+#include "monitor/ports/mdns/mdns_engine.h"
 #include "monitor/ports/port_ctrl_base.h"
+#include "monitor/ports/serial_holders.h"
 
 class CPortTab;
 class QmDNSHostnameDelegate;
 class ServiceModel;
-
-namespace Mdns
-{
-class Server;
-}
 
 namespace Ui
 {
@@ -48,7 +46,7 @@ public:
 
     CPortTab* m_pPortTab = nullptr; // set by the main window
 
-    Mdns::Server* GetServer() const { return m_pServer; }
+    QMdnsEngine::Server* GetServer() const { return m_pServer; }
     ServiceModel* GetServiceModel() const { return m_pServiceModel; }
 
 signals:
@@ -70,12 +68,16 @@ public slots:
 
 private:
     void SetPortTableHeaders();
+    // The "Occupied" cells and, under the table, why ports cannot be opened.
+    void ShowPortStates();
     void ResumeDiscovery();
     // Widens the address column to its longest address.
     void FitAddressColumn();
 
     bool m_bSelectAll = true;
-    Mdns::Server* m_pServer;
+    // Why each row's port cannot be opened (Fault UART_OPEN_OK when it can).
+    std::vector<UART_OPEN_FAILURE_T> m_PortFailures;
+    QMdnsEngine::Server* m_pServer;
     ServiceModel* m_pServiceModel = nullptr; // created on the first refresh of the web list
     QmDNSHostnameDelegate* m_pDelegate;
     std::unique_ptr<Ui::PortListConnectDiag> m_pUi;

@@ -18,6 +18,7 @@
 #include "monitor/ports/usb/usb_link.h"
 #include "monitor/ports/usb_port_ctrl.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "monitor/ports/serial_fault_text.h"
 #include "ui_QuickConnectDiag.h"
 
 namespace
@@ -28,18 +29,16 @@ constexpr int PAGE_TCP = QZvPortCtrlBase::PORT_TYPE_TCP;
 constexpr int PAGE_NTRIP = QZvPortCtrlBase::PORT_TYPE_NTRIP;
 constexpr char DETECT_PROBE[] = "VERSION\r\n";
 constexpr uint32_t DETECT_FALLBACK_RATE = 115200;
+constexpr uint NTRIP_PORT_MIN = 1;
+constexpr uint NTRIP_PORT_MAX = 65535;
 
-// Copies a field as single-byte text with its terminating zero, cut to the array.
-template <size_t N> void CopyLatin1(char (&Target)[N], const QString& sText)
+// A control character (a line break, a tab) would end or split a header line of the request.
+bool HasControlCharacter(const QString& sText)
 {
-    const QByteArray bytes = sText.toLatin1().left(static_cast<int>(N) - 1);
-    std::memset(Target, 0, N);
-    std::memcpy(Target, bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-template <size_t N> QString FromLatin1(const char (&Source)[N])
-{
-    return QString::fromLatin1(Source, static_cast<int>(strnlen(Source, N)));
+    for (const QChar c : sText)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
 }
 
 // "a.b.c.d" packed with a in the top byte; 0 unless there are four numbers of 0 to 255.
@@ -58,6 +57,13 @@ uint32_t PackIPv4(const QString& sText)
         value = value << 8 | n;
     }
     return value;
+}
+
+// The status under a page's lists reads like the page, not like a field.
+void SetUpStatusText(QPlainTextEdit* pStatus)
+{
+    pStatus->viewport()->setAutoFillBackground(false);
+    pStatus->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // The IDs file as the user would type it: the home folder shown as "~".
@@ -120,14 +126,12 @@ void QuickConnectDiag::InitUartTab()
     m_pUi->StopbitsListComboBox->addItems({"1", "1.5", "2"});
     m_pUi->StopbitsListComboBox->setCurrentIndex(0);
     UpdateAutoDetectButton();
+    SetUpStatusText(m_pUi->UartStatusText);
 }
 
 void QuickConnectDiag::InitUsbTab()
 {
-    // The status under the lists reads like the page, not like a field.
-    QPlainTextEdit* pStatus = m_pUi->USBStatusText;
-    pStatus->viewport()->setAutoFillBackground(false);
-    pStatus->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    SetUpStatusText(m_pUi->USBStatusText);
     FillUsbDeviceList();
     // The index is the link channel.
     m_pUi->USBPortListComboBox->addItems({"USB1", "USB2", "USB3"});
@@ -152,11 +156,11 @@ void QuickConnectDiag::InitNtripTab()
 {
     NtripSetDefaultConfig(&m_NtripConfig);
     m_NtripConfig.Enable = 1;
-    m_pUi->ServerNameEdit->setText(FromLatin1(m_NtripConfig.ServerName));
+    m_pUi->ServerNameEdit->setText(NtripFieldText(m_NtripConfig.ServerName));
     m_pUi->Port->setText(QString::number(m_NtripConfig.Port));
-    m_pUi->MountPointEdit->setText(FromLatin1(m_NtripConfig.MountPoint));
-    m_pUi->UserNameEdit->setText(FromLatin1(m_NtripConfig.User));
-    m_pUi->PasswordEdit->setText(FromLatin1(m_NtripConfig.Password));
+    m_pUi->MountPointEdit->setText(NtripFieldText(m_NtripConfig.MountPoint));
+    m_pUi->UserNameEdit->setText(NtripFieldText(m_NtripConfig.User));
+    m_pUi->PasswordEdit->setText(NtripFieldText(m_NtripConfig.Password));
     m_pUi->radioBClient->setChecked(true);
     // The protocol names are the same in every language; each item holds the record's Mode.
     QComboBox* pProtocol = m_pUi->NtripProtocolComboBox;
@@ -165,7 +169,8 @@ void QuickConnectDiag::InitNtripTab()
     pProtocol->addItem(QStringLiteral("NTRIP 2 (UDP)"), 4u);
     pProtocol->addItem(QStringLiteral("RTSP"), 3u);
     SelectNtripMode(m_NtripConfig.Mode);
-    m_pUi->Port->setValidator(new QIntValidator(100, 65531, this));
+    // Any port a caster may listen on (80 and 443 too).
+    m_pUi->Port->setValidator(new QIntValidator(NTRIP_PORT_MIN, NTRIP_PORT_MAX, this));
     connect(m_pUi->buttonGroup, &QButtonGroup::idClicked, this, &QuickConnectDiag::OnNtripModeClick);
     connect(m_pUi->buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             [this](QAbstractButton*) { setFocus(); });
@@ -207,6 +212,7 @@ void QuickConnectDiag::RefreshUartPortList()
     m_pUi->PortListComboBox->clear();
     QStringList ports;
     QString sError;
+    m_UartLeftOut.clear();
     if (EnumSerialPorts(ports, sError) == 0)
     {
         CUartProcess probe;
@@ -215,13 +221,23 @@ void QuickConnectDiag::RefreshUartPortList()
             // A port with a tab is in use here; it is not opened again.
             if (PortTabHasPortName(m_pPortTab, sName, nullptr))
                 continue;
-            const bool bFree = probe.OpenPort(QFile::encodeName(sName).constData(), 115200) == 1;
-            probe.ClosePort();
-            if (bFree)
+            // Probing leaves a free port's line settings as they were.
+            if (probe.ProbePort(QFile::encodeName(sName).constData()) == 1)
                 m_pUi->PortListComboBox->addItem(sName);
+            else
+                m_UartLeftOut.push_back({sName, probe.GetOpenFailure()});
         }
     }
     ConnectPortListSignals(true);
+    ShowUartStatus();
+}
+
+void QuickConnectDiag::ShowUartStatus()
+{
+    QStringList lines;
+    for (const UART_LEFT_OUT_T& port : m_UartLeftOut)
+        lines << QStringLiteral("%1: %2").arg(port.sName, SerialOpenFailureText(port.Failure));
+    m_pUi->UartStatusText->setPlainText(lines.join(QStringLiteral("\n\n")));
 }
 
 void QuickConnectDiag::FillUsbDeviceList()
@@ -415,11 +431,11 @@ void QuickConnectDiag::OnCurPortConfig()
         const NTRIP_CONFIG_T config = static_cast<QZvNTripPortCtrl*>(pCtrl)->GetNtripConfig();
         (config.ServerMode != 0 ? m_pUi->radioBServer : m_pUi->radioBClient)->setChecked(true);
         SelectNtripMode(config.Mode);
-        m_pUi->ServerNameEdit->setText(FromLatin1(config.ServerName));
+        m_pUi->ServerNameEdit->setText(NtripFieldText(config.ServerName));
         m_pUi->Port->setText(QString::number(config.Port));
-        m_pUi->MountPointEdit->setText(FromLatin1(config.MountPoint));
-        m_pUi->UserNameEdit->setText(FromLatin1(config.User));
-        m_pUi->PasswordEdit->setText(FromLatin1(config.Password));
+        m_pUi->MountPointEdit->setText(NtripFieldText(config.MountPoint));
+        m_pUi->UserNameEdit->setText(NtripFieldText(config.User));
+        m_pUi->PasswordEdit->setText(NtripFieldText(config.Password));
         nPage = PAGE_NTRIP;
         break;
     }
@@ -450,21 +466,67 @@ bool QuickConnectDiag::ReadNtripPage()
         Warn(tr("Server Name"), tr("Server Name can not be null"));
         return false;
     }
-    if (!bOk || nPort < 100 || nPort > 65531)
+    if (!bOk || nPort < NTRIP_PORT_MIN || nPort > NTRIP_PORT_MAX)
     {
         Warn(tr("IP Port"), tr("IP Port is invalid"));
         return false;
     }
-    NtripSetDefaultConfig(&m_NtripConfig);
-    m_NtripConfig.Enable = 1;
+    const QString sMount = m_pUi->MountPointEdit->text();
+    const QString sUser = m_pUi->UserNameEdit->text();
+    const QString sPassword = m_pUi->PasswordEdit->text();
+    // What the request cannot carry as typed is refused, not changed: a cut
+    // or altered login or mount point only earns a refusal from the caster.
+    if (sUser.contains(QLatin1Char(':')))
+    {
+        Warn(tr("User Name"), tr("A user name with \":\" cannot be sent: the caster takes the user name to end at "
+                                 "the first \":\"."));
+        return false;
+    }
+    if (sMount.contains(QLatin1Char(' ')))
+    {
+        Warn(tr("MountPoint"), tr("A mount point with a blank cannot be sent."));
+        return false;
+    }
+    NTRIP_CONFIG_T config;
+    NtripSetDefaultConfig(&config);
+    config.Enable = 1;
     // The mode follows the radio buttons, so that editing a server port keeps it a server.
-    m_NtripConfig.ServerMode = m_pUi->radioBServer->isChecked() ? 1 : 0;
-    CopyLatin1(m_NtripConfig.ServerName, sServer);
-    CopyLatin1(m_NtripConfig.MountPoint, m_pUi->MountPointEdit->text());
-    CopyLatin1(m_NtripConfig.User, m_pUi->UserNameEdit->text());
-    CopyLatin1(m_NtripConfig.Password, m_pUi->PasswordEdit->text());
-    m_NtripConfig.Port = nPort;
-    m_NtripConfig.Mode = m_pUi->NtripProtocolComboBox->currentData().toUInt();
+    config.ServerMode = m_pUi->radioBServer->isChecked() ? 1 : 0;
+    // The texts go as UTF-8, the login in Basic authorization as its UTF-8 bytes.
+    struct FIELD_T
+    {
+        QString sTitle;
+        const QString& sText;
+        char* pField;
+        size_t nSize;
+    };
+    const FIELD_T fields[] = {
+        {tr("Server Name"), sServer, config.ServerName, sizeof(config.ServerName)},
+        {tr("MountPoint"), sMount, config.MountPoint, sizeof(config.MountPoint)},
+        {tr("User Name"), sUser, config.User, sizeof(config.User)},
+        {tr("Password"), sPassword, config.Password, sizeof(config.Password)},
+    };
+    for (const FIELD_T& field : fields)
+    {
+        const QByteArray bytes = field.sText.toUtf8();
+        if (HasControlCharacter(field.sText))
+        {
+            Warn(field.sTitle, tr("A line break or another control character cannot be sent."));
+            return false;
+        }
+        if (static_cast<size_t>(bytes.size()) >= field.nSize)
+        {
+            Warn(field.sTitle, tr("The text is %1 bytes long in UTF-8; at most %2 bytes can be sent.")
+                                   .arg(bytes.size())
+                                   .arg(field.nSize - 1));
+            return false;
+        }
+        std::memset(field.pField, 0, field.nSize);
+        std::memcpy(field.pField, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    config.Port = nPort;
+    config.Mode = m_pUi->NtripProtocolComboBox->currentData().toUInt();
+    m_NtripConfig = config;
     emit SignalSetNtripFixPos(false);
     return true;
 }
@@ -674,4 +736,5 @@ void QuickConnectDiag::OnLanguageUpdate()
     FillTranslatedLists();
     UpdateAutoDetectButton();
     ShowUsbStatus();
+    ShowUartStatus();
 }

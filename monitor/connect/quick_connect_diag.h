@@ -80,6 +80,8 @@ private:
     // What the USB page saw at its last listing, and the text made from it.
     void GatherUsbStatus();
     void ShowUsbStatus();
+    // Says under the serial lists why listed ports are not offered.
+    void ShowUartStatus();
     void UpdateAutoDetectButton();
     void OnAutoDetectDone(const QString& sName, int nRate);
     void Warn(const QString& sTitle, const QString& sText);
@@ -106,6 +108,13 @@ private:
 
     std::unique_ptr<Ui::QuickConnectDiag> m_pUi;
     USB_PAGE_SEEN_T m_UsbSeen;
+    // Serial ports of the last listing that could not be opened, and why.
+    struct UART_LEFT_OUT_T
+    {
+        QString sName;
+        UART_OPEN_FAILURE_T Failure;
+    };
+    std::vector<UART_LEFT_OUT_T> m_UartLeftOut;
     std::thread m_DetectThread;
     std::atomic<bool> m_bStopDetect{false};
 };

@@ -22,12 +22,6 @@ constexpr double kRadToDeg = 57.295779513;
 constexpr int32_t kNoPositionTime = -1000;
 const QByteArray kTableEnd(NTRIP_TABLE_END);
 
-// A NUL-terminated text of a fixed array, read no further than the array.
-template <size_t N> QString FixedText(const char (&Text)[N])
-{
-    return QString::fromLatin1(Text, static_cast<int>(strnlen(Text, N)));
-}
-
 template <size_t N> QByteArray FixedBytes(const char (&Text)[N])
 {
     return QByteArray(Text, static_cast<int>(strnlen(Text, N)));
@@ -128,9 +122,9 @@ QString QZvNTripPortCtrl::GetPortName() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return QStringLiteral("%1:%2@%3")
-        .arg(FixedText(m_Config.ServerName))
+        .arg(NtripFieldText(m_Config.ServerName))
         .arg(m_Config.Port & 0xFFFFu)
-        .arg(FixedText(m_Config.MountPoint));
+        .arg(NtripFieldText(m_Config.MountPoint));
 }
 
 bool QZvNTripPortCtrl::IsStopFlagSet() const
@@ -381,7 +375,7 @@ void QZvNTripPortCtrl::NtripRunSession()
     m_bUdpSendFull = false;
     // Sessions over datagrams go to the caster itself.
     const bool bProxy = m_eKind == KIND_TCP && m_Session.ProxyHost[0] != '\0';
-    const QString sHost = bProxy ? FixedText(m_Session.ProxyHost) : FixedText(m_Session.ServerName);
+    const QString sHost = bProxy ? NtripFieldText(m_Session.ProxyHost) : NtripFieldText(m_Session.ServerName);
     m_TargetPort = static_cast<quint16>((bProxy ? m_Session.ProxyPort : m_Session.Port) & 0xFFFFu);
 
     m_eState = SESSION_RESOLVING;
@@ -430,9 +424,26 @@ void QZvNTripPortCtrl::OnLookedUp(const QHostInfo& Info)
     EndSession(NTRIP_NO_ADDRESS, QStringLiteral("%1 has no IPv4 address").arg(Info.hostName()));
 }
 
+namespace
+{
+std::mutex g_RouteMutex;
+QZvNTripPortCtrl::ROUTE_F g_CasterRoute;
+} // namespace
+
+void QZvNTripPortCtrl::SetCasterRoute(ROUTE_F Route)
+{
+    std::lock_guard<std::mutex> lock(g_RouteMutex);
+    g_CasterRoute = std::move(Route);
+}
+
 void QZvNTripPortCtrl::ConnectTo(const QHostAddress& Address)
 {
     m_CasterAddress = Address;
+    {
+        std::lock_guard<std::mutex> lock(g_RouteMutex);
+        if (g_CasterRoute)
+            g_CasterRoute(&m_CasterAddress, &m_TargetPort);
+    }
     if (m_eKind == KIND_UDP)
     {
         StartUdpSession();
@@ -669,7 +680,7 @@ void QZvNTripPortCtrl::TakeMountTable(const char* pData, int n)
 
 void QZvNTripPortCtrl::EndNoMountPoint()
 {
-    const QString sMount = FixedText(m_Session.MountPoint);
+    const QString sMount = NtripFieldText(m_Session.MountPoint);
     QString sReason = QStringLiteral("mount point %1 not found").arg(sMount);
     if (m_MountTable.OfferedCount() == 0)
     {
@@ -890,7 +901,7 @@ void QZvNTripPortCtrl::EndSession(int nResult, const QString& sReason)
                 m_LastFailure = FAILURE_T{nResult,
                                           m_RefusedStatus != 0 ? m_RefusedStatus : NtripResultHttpStatus(nResult),
                                           sReason,
-                                          FixedText(m_Session.MountPoint),
+                                          NtripFieldText(m_Session.MountPoint),
                                           nResult == NTRIP_NO_MOUNT_POINT ? m_MountTable.Offered() : QStringList(),
                                           nResult == NTRIP_NO_MOUNT_POINT ? m_MountTable.OfferedCount() : 0};
             }

@@ -67,6 +67,10 @@ public:
         std::function<int(int)> PauseFilter;
     };
     static TIMING_T& Timing();
+    // Where a session connects instead of the caster's address and port, when
+    // set (tests reach a caster on a port they cannot listen on). Any thread.
+    using ROUTE_F = std::function<void(QHostAddress* pAddress, quint16* pPort)>;
+    static void SetCasterRoute(ROUTE_F Route);
 
     // Why the session reported last by SignalAddPortFail failed.
     struct FAILURE_T

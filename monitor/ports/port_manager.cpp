@@ -17,12 +17,6 @@ namespace
 constexpr int kReapIntervalMs = 100;
 constexpr int kShutdownWaitMs = 3000;
 
-// A NUL-terminated text of a fixed array, read no further than the array.
-template <size_t N> QString FixedText(const char (&Text)[N])
-{
-    return QString::fromLatin1(Text, static_cast<int>(strnlen(Text, N)));
-}
-
 // Upgrade requests reach a controller that can upgrade, and its reports come
 // back: a failure to the manager's slot for that kind of port. A cancel goes
 // as CancelType says (a controller whose upgrade holds its thread takes it
@@ -130,9 +124,9 @@ int QZvPortManager::AddPortCtrl(QZvPortCtrlBase::PORT_TYPE_E PortType, void* pCo
         const auto* pNtrip = static_cast<const NTRIP_CONFIG_T*>(pConfig);
         pCtrl = std::make_unique<QZvNTripPortCtrl>();
         sName = QStringLiteral("%1:%2@%3")
-                    .arg(FixedText(pNtrip->ServerName))
+                    .arg(NtripFieldText(pNtrip->ServerName))
                     .arg(pNtrip->Port & 0xFFFFu)
-                    .arg(FixedText(pNtrip->MountPoint));
+                    .arg(NtripFieldText(pNtrip->MountPoint));
         break;
     }
     default:

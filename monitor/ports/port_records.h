@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 struct UART_CONFIG_T
@@ -67,6 +68,13 @@ struct REPLAY_CONFIG_T
     int64_t StartOffset = 0;          // byte offset at which the replay begins
     uint32_t PositionMessageType = 0; // kept for the replay dialog
 };
+
+// A text field of a caster record as text: its UTF-8 bytes up to the NUL,
+// read no further than the array.
+template <size_t N> QString NtripFieldText(const char (&Field)[N])
+{
+    return QString::fromUtf8(Field, static_cast<int>(strnlen(Field, N)));
+}
 
 // Fills a caster record with the defaults of a new connection.
 void NtripSetDefaultConfig(NTRIP_CONFIG_T* pConfig);

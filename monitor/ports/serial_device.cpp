@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -151,35 +152,99 @@ int CUartProcess::OpenPort(const char* pName, uint32_t BaudRate, uint8_t ByteSiz
     return OpenDevice(pName, BaudRate, ByteSize, Parity, StopBits);
 }
 
+int CUartProcess::Refuse(const UART_OPEN_FAILURE_T& Failure)
+{
+    m_OpenFailure = Failure;
+    m_ErrorText = m_DeviceName + " has been opened, please detect the device!";
+    return -1;
+}
+
+int CUartProcess::AcquireDevice(const char* pName, dev_t* pRdev)
+{
+    const std::string path = DevicePath(pName);
+    struct stat st{};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return Refuse(SerialOpenErrorFailure(path.empty() ? ENOENT : errno, 0));
+    UART_OPEN_FAILURE_T failure;
+    if (!S_ISCHR(st.st_mode))
+    {
+        failure.Fault = UART_OPEN_NOT_SERIAL;
+        return Refuse(failure);
+    }
+    // A device in use elsewhere is left as it is: even opening it raises
+    // its modem lines.
+    if (SerialFindHolder(path, st.st_rdev, &failure))
+        return Refuse(failure);
+    const int flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    const auto& open = SerialHolderEnv().Open;
+    const int fd = open ? open(path.c_str(), flags) : ::open(path.c_str(), flags);
+    if (fd < 0)
+        return Refuse(SerialOpenErrorFailure(errno, st.st_gid));
+    // Exclusive use keeps other users out, but not root: it is asked for.
+    int exclusive = 0;
+    const bool bExclusive = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    failure.Fault = UART_OPEN_EXCLUSIVE;
+    if (bExclusive || !LockDevice(fd))
+    {
+        ::close(fd);
+        return Refuse(failure);
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+    {
+        failure.Fault = UART_OPEN_NOT_SERIAL;
+        failure.Errno = errno;
+        ::close(fd);
+        return Refuse(failure);
+    }
+    if (pRdev)
+        *pRdev = st.st_rdev;
+    return fd;
+}
+
+int CUartProcess::ProbePort(const char* pName)
+{
+    ClosePort();
+    m_DeviceName = pName ? pName : "";
+    m_ErrorText.clear();
+    m_OpenFailure = UART_OPEN_FAILURE_T();
+    const int fd = AcquireDevice(pName, nullptr);
+    if (fd < 0)
+        return 0;
+    ::close(fd);
+    return 1;
+}
+
 int CUartProcess::OpenDevice(const char* pName, uint32_t BaudRate, uint8_t ByteSize, uint8_t Parity, uint8_t StopBits)
 {
     ClosePort();
     m_DeviceName = pName ? pName : "";
     m_ErrorText.clear();
+    m_OpenFailure = UART_OPEN_FAILURE_T();
     speed_t speed = B0;
     if (!SpeedOf(BaudRate, &speed))
     {
+        m_OpenFailure.Fault = UART_OPEN_RATE;
         m_ErrorText = m_DeviceName + ": unsupported baud rate " + std::to_string(BaudRate);
         return 0;
     }
-    const std::string path = DevicePath(pName);
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    // A second user of the same device is refused, as the device is opened exclusively.
-    if (fd < 0 || !LockDevice(fd))
+    dev_t rdev = 0;
+    const int fd = AcquireDevice(pName, &rdev);
+    if (fd < 0)
+        return 0;
+    ::ioctl(fd, TIOCEXCL);
+    // A program that opened the device between the look for holders and
+    // exclusive use shares it now: it is left to that program.
+    UART_OPEN_FAILURE_T late;
+    if (SerialFindHolder(DevicePath(pName), rdev, &late))
     {
-        if (fd >= 0)
-            ::close(fd);
-        m_ErrorText = m_DeviceName + " has been opened, please detect the device!";
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        Refuse(late);
         return 0;
     }
     termios tio{};
-    if (::tcgetattr(fd, &tio) != 0)
-    {
-        m_ErrorText = m_DeviceName + ": " + std::strerror(errno);
-        ::close(fd);
-        return 0;
-    }
-    ::ioctl(fd, TIOCEXCL);
+    ::tcgetattr(fd, &tio);
     ::cfmakeraw(&tio);
     tio.c_iflag &= ~static_cast<tcflag_t>(IXOFF | IXANY | INPCK);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -190,6 +255,8 @@ int CUartProcess::OpenDevice(const char* pName, uint32_t BaudRate, uint8_t ByteS
     ::cfsetospeed(&tio, speed);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
     {
+        m_OpenFailure.Fault = UART_OPEN_SYSTEM;
+        m_OpenFailure.Errno = errno;
         m_ErrorText = m_DeviceName + ": " + std::strerror(errno);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);

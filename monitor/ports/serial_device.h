@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "monitor/ports/serial_holders.h"
+
 // Largest single read and largest block accepted by QueueSend.
 constexpr uint32_t UART_MAX_READ = 0x28000;
 // Capacity of the transmit area.
@@ -41,7 +43,13 @@ public:
 
     // Opens the device raw at the given rate, 8 data bits, no parity, one stop
     // bit, DTR raised. A name without "/" is taken under /dev. Returns 1, or 0
-    // with the error text set.
+    // with the error text and the open failure set.
+    //
+    // The device is opened exclusively: a device that another process has
+    // open, that a lock file of a live process names, or that another
+    // program has locked or set to exclusive use is refused before anything
+    // on it is changed. Once open it is locked (flock) and set to exclusive
+    // use (TIOCEXCL), so that others are refused in turn.
     int OpenPort(const char* pName, uint32_t BaudRate);
     // The same with the record's line settings: ByteSize 5..8, Parity 0 none,
     // 1 odd, 2 even, 3 mark, 4 space, StopBits 0 one, 1 one and a half, 2 two.
@@ -49,6 +57,10 @@ public:
     int OpenPort(const char* pName, uint32_t BaudRate, uint8_t ByteSize, uint8_t Parity, uint8_t StopBits);
     // Closes the device when open; always 1.
     int ClosePort();
+    // Finds out whether the device could be opened, as OpenPort would, and
+    // closes it again without having changed its line settings or its modem
+    // lines. Returns 1 when it could, else 0 with the open failure set.
+    int ProbePort(const char* pName);
     // Closes the device and clears the name, error text and transmit area.
     void Reset();
 
@@ -86,6 +98,8 @@ public:
     uint32_t GetBaudRate() const { return m_BaudRate; }
     const std::string& GetDeviceName() const { return m_DeviceName; }
     const std::string& GetErrorText() const { return m_ErrorText; }
+    // Why the last open or probe failed (Fault UART_OPEN_OK after a success).
+    const UART_OPEN_FAILURE_T& GetOpenFailure() const { return m_OpenFailure; }
 
     uint32_t GetReadTimeout() const { return m_ReadTimeout; }
     void SetReadTimeout(uint32_t Ms) { m_ReadTimeout = Ms; }
@@ -104,6 +118,10 @@ public:
 
 protected:
     int OpenDevice(const char* pName, uint32_t BaudRate, uint8_t ByteSize, uint8_t Parity, uint8_t StopBits);
+    // The checks and the open that OpenPort and ProbePort share: the device
+    // descriptor, locked and read back as a terminal, or -1 with the failure set.
+    int AcquireDevice(const char* pName, dev_t* pRdev);
+    int Refuse(const UART_OPEN_FAILURE_T& Failure);
 
     int m_Fd = -1;
     uint32_t m_BaudRate = 0;
@@ -111,6 +129,7 @@ protected:
     UART_TIMING_T m_Timing;
     std::string m_DeviceName;
     std::string m_ErrorText;
+    UART_OPEN_FAILURE_T m_OpenFailure;
     std::vector<uint8_t> m_TxArea;
     uint32_t m_TxLength = 0;
     std::function<bool()> m_StopCheck;

@@ -1,10 +1,7 @@
 #include "monitor/ports/serial_port_list.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <libudev.h>
 
 namespace
 {
@@ -29,45 +26,69 @@ bool NaturalLess(const QString& a, const QString& b)
         return na < nb;
     return a < b;
 }
-
-// A ttyS line with no UART behind it reports type 0 (unknown port).
-bool HasUart(const QString& Entry)
-{
-    QFile f(Entry + QStringLiteral("/type"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bool ok = false;
-    const int type = f.readAll().trimmed().toInt(&ok);
-    return ok && type != 0;
-}
 } // namespace
 
-int EnumSerialPortsIn(const QString& SysClassTty, const QString& DevDir, QStringList& List, QString& Error)
+bool ListUdevTtyDevices(std::vector<SERIAL_UDEV_DEVICE_T>* pDevices)
 {
-    List.clear();
-    Error.clear();
-    QDir tty(SysClassTty);
-    if (!tty.exists() || !tty.isReadable())
+    pDevices->clear();
+    udev* pUdev = udev_new();
+    if (pUdev == nullptr)
+        return false;
+    udev_enumerate* pEnum = udev_enumerate_new(pUdev);
+    const bool bListed = pEnum != nullptr && udev_enumerate_add_match_subsystem(pEnum, "tty") >= 0 &&
+                         udev_enumerate_scan_devices(pEnum) >= 0;
+    const auto text = [](const char* p) { return QString::fromLocal8Bit(p ? p : ""); };
+    udev_list_entry* pEntry = bListed ? udev_enumerate_get_list_entry(pEnum) : nullptr;
+    for (; pEntry != nullptr; pEntry = udev_list_entry_get_next(pEntry))
     {
-        Error = QStringLiteral("Do not have valid Uart!");
-        return 1;
+        udev_device* pDevice = udev_device_new_from_syspath(pUdev, udev_list_entry_get_name(pEntry));
+        if (pDevice == nullptr)
+            continue;
+        SERIAL_UDEV_DEVICE_T device;
+        device.Subsystem = text(udev_device_get_subsystem(pDevice));
+        device.DevNode = text(udev_device_get_devnode(pDevice));
+        device.SysName = text(udev_device_get_sysname(pDevice));
+        device.Type = text(udev_device_get_sysattr_value(pDevice, "type")).trimmed();
+        // The parent belongs to the device and goes with it.
+        if (udev_device* pParent = udev_device_get_parent(pDevice))
+        {
+            device.bHasParent = true;
+            device.ParentSubsystem = text(udev_device_get_subsystem(pParent));
+            device.ParentDriver = text(udev_device_get_driver(pParent));
+        }
+        pDevices->push_back(device);
+        udev_device_unref(pDevice);
     }
-    const QStringList names =
-        tty.entryList({QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
-                      QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
+    if (pEnum != nullptr)
+        udev_enumerate_unref(pEnum);
+    udev_unref(pUdev);
+    return bListed;
+}
+
+QStringList SerialPortsOf(const std::vector<SERIAL_UDEV_DEVICE_T>& Devices)
+{
+    QStringList list;
+    for (const SERIAL_UDEV_DEVICE_T& device : Devices)
     {
-        const QString entry = tty.filePath(name);
-        if (!QFileInfo::exists(entry + QStringLiteral("/device")))
+        if (device.Subsystem != QLatin1String("tty") || device.DevNode.isEmpty())
             continue;
-        if (name.startsWith(QStringLiteral("ttyS")) && !HasUart(entry))
+        // The 8250 driver registers a number of lines whether or not a UART
+        // is behind them; those without one report the port type 0. On
+        // kernels whose lines have no "type" yet, such a line is not told
+        // from a real one and is left out.
+        if (device.Type == QLatin1String("0") ||
+            (device.Type.isEmpty() && device.ParentDriver == QLatin1String("serial8250")))
             continue;
-        const QString node = QDir(DevDir).filePath(name);
-        if (QFileInfo::exists(node))
-            List.append(node);
+        // Virtual consoles and the like stand on no device; of those only
+        // the serial lines of Bluetooth and of a USB gadget are ports.
+        if (!device.bHasParent && !device.SysName.startsWith(QLatin1String("rfcomm")) &&
+            !device.SysName.startsWith(QLatin1String("ttyGS")))
+            continue;
+        list.append(device.DevNode);
     }
-    std::sort(List.begin(), List.end(), NaturalLess);
-    return 0;
+    std::sort(list.begin(), list.end(), NaturalLess);
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
 }
 
 namespace
@@ -88,5 +109,14 @@ int EnumSerialPorts(QStringList& List, QString& Error)
 {
     if (InstalledLister())
         return InstalledLister()(List, Error);
-    return EnumSerialPortsIn(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"), List, Error);
+    List.clear();
+    Error.clear();
+    std::vector<SERIAL_UDEV_DEVICE_T> devices;
+    if (!ListUdevTtyDevices(&devices))
+    {
+        Error = QStringLiteral("Do not have valid Uart!");
+        return 1;
+    }
+    List = SerialPortsOf(devices);
+    return 0;
 }

@@ -69,6 +69,21 @@ UART_CONFIG_T QZvUartPortCtrl::GetPortConfig() const
     return m_Config;
 }
 
+UART_OPEN_FAILURE_T QZvUartPortCtrl::GetOpenFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_ConfigMutex);
+    return m_OpenFailure;
+}
+
+void QZvUartPortCtrl::ReportOpenFailure()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_ConfigMutex);
+        m_OpenFailure = m_Dev.GetOpenFailure();
+    }
+    emit SignalAddPortFail(UniquePortID, PortType, PORT_FAIL_NO_DEVICE, GetPortName());
+}
+
 QString QZvUartPortCtrl::GetPortName() const
 {
     std::lock_guard<std::mutex> lock(m_ConfigMutex);
@@ -113,8 +128,8 @@ void QZvUartPortCtrl::run()
         }
         if (rate < 0)
         {
+            ReportOpenFailure();
             m_Dev.Reset();
-            emit SignalAddPortFail(UniquePortID, PortType, PORT_FAIL_NO_DEVICE, GetPortName());
             return;
         }
         if (rate == 0)
@@ -127,7 +142,7 @@ void QZvUartPortCtrl::run()
 
     if (!OpenWithConfig())
     {
-        emit SignalAddPortFail(UniquePortID, PortType, PORT_FAIL_NO_DEVICE, GetPortName());
+        ReportOpenFailure();
         return;
     }
     qCDebug(lcPorts, "Uart ID %u, Parse Property start", UniquePortID);
@@ -322,7 +337,7 @@ int QZvUartPortCtrl::ReconnectPort()
     // attempts report once, when they end.
     if (!bOpened && !m_bAutoReconnecting)
     {
-        emit SignalAddPortFail(UniquePortID, PortType, PORT_FAIL_NO_DEVICE, GetPortName());
+        ReportOpenFailure();
     }
     return bOpened ? 0 : 1;
 }

@@ -55,6 +55,9 @@ public:
 
     uint GetBaudRate() const;
     UART_CONFIG_T GetPortConfig() const;
+    // Why the device could not be opened when the port last reported
+    // PORT_FAIL_NO_DEVICE; callable from any thread.
+    UART_OPEN_FAILURE_T GetOpenFailure() const;
     // Before the thread starts.
     void SetTiming(const UART_CTRL_TIMING_T& Timing);
     // The debug file of serial upgrades, under the program's configuration folder.
@@ -89,10 +92,13 @@ private:
     void EndTransfer();
     void WriteUartErr(uint32_t nRead);
     bool OpenWithConfig();
+    // Keeps why the device could not be opened and reports it.
+    void ReportOpenFailure();
     bool WaitMs(uint nMs) const;
 
     mutable std::mutex m_ConfigMutex;
     UART_CONFIG_T m_Config;
+    UART_OPEN_FAILURE_T m_OpenFailure; // under m_ConfigMutex
     CUartProcessEx m_Dev;
     UART_CTRL_TIMING_T m_Timing;
     QByteArray m_OutArea;

@@ -26,9 +26,11 @@
 #include "monitor/ports/serial_device.h"
 #include "monitor/ports/tcp_port_ctrl.h"
 #include "monitor/ports/uart_port_ctrl.h"
+#include "monitor/ports/usb_port_ctrl.h"
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/monitor_resources.h"
 #include "monitor/shell/script_process.h"
+#include "monitor/ports/serial_fault_text.h"
 #include "monitor/shell/status_bar.h"
 #include "monitor/shell/txt_browser.h"
 
@@ -292,6 +294,15 @@ QString CPortTab::PortTabText(QZvPortCtrlBase* pPortCtrl)
         const TCP_CONFIG_T config = pTcp->GetTcpConfig();
         return config.IPAddress + QStringLiteral(":%1").arg(config.Port);
     }
+    case QZvPortCtrlBase::PORT_TYPE_USB:
+    {
+        // Named by its link channel, as the quick connect window lists them,
+        // so that two channels of one receiver are told apart.
+        const auto* pUsb = qobject_cast<const QZvUSBPortCtrl*>(pPortCtrl);
+        if (pUsb == nullptr)
+            return pPortCtrl->GetPortName();
+        return QStringLiteral("USB%1").arg(pUsb->GetUsbConfig().Channel + 1);
+    }
     default:
         return pPortCtrl->GetPortName();
     }
@@ -430,6 +441,9 @@ void CPortTab::OnAddPortFail(uint UniquePortID, QZvPortCtrlBase::PORT_TYPE_E Por
                   "back.");
     else if (auto* pNtrip = qobject_cast<QZvNTripPortCtrl*>(ManagedPort(UniquePortID)))
         sWhy = NtripFailureText(pNtrip->GetLastFailure());
+    else if (auto* pUart = qobject_cast<QZvUartPortCtrl*>(ManagedPort(UniquePortID));
+             pUart && ErrFlag == PORT_FAIL_NO_DEVICE)
+        sWhy = SerialOpenFailureText(pUart->GetOpenFailure());
     if (!sWhy.isEmpty())
         emit SignaSendDebugInfo(QStringLiteral("%1: %2\n").arg(PortName, sWhy));
     // A port that retries reports each attempt; its box is shown once at a time.

@@ -23,12 +23,6 @@
 
 namespace
 {
-// A NUL-terminated text of a fixed array, read no further than the array.
-template <size_t N> QString FixedText(const char (&Text)[N])
-{
-    return QString::fromLatin1(Text, static_cast<int>(strnlen(Text, N)));
-}
-
 QString ByteCountText(double dValue, const char* pUnit) { return QString::asprintf("%0.2f %s", dValue, pUnit); }
 
 void SetPlainText(QLabel* pLabel, const QString& sText)
@@ -127,9 +121,9 @@ QString QZvStatusBar::FormatByteCount(quint64 n)
 QString QZvStatusBar::NtripPortText(const NTRIP_CONFIG_T& Config, double dLatitude, double dLongitude)
 {
     return QString::asprintf("Ntrip: %s, %s@%.2f,%.2f=>%s:%d-%s | %s", Config.ServerMode != 0 ? " Server" : "Client",
-                             qPrintable(FixedText(Config.User)), dLatitude, dLongitude,
-                             qPrintable(FixedText(Config.ServerName)), static_cast<int>(Config.Port & 0xFFFFu),
-                             qPrintable(FixedText(Config.MountPoint)), Config.Enable != 0 ? "ON" : "OFF");
+                             NtripFieldText(Config.User).toUtf8().constData(), dLatitude, dLongitude,
+                             NtripFieldText(Config.ServerName).toUtf8().constData(), static_cast<int>(Config.Port & 0xFFFFu),
+                             NtripFieldText(Config.MountPoint).toUtf8().constData(), Config.Enable != 0 ? "ON" : "OFF");
 }
 
 void QZvStatusBar::OnUpdateStatusBar(QZvPortCtrlBase* pPortCtrl, uint m_RefreshType)

@@ -106,16 +106,17 @@ public:
     }
     ~CTestCaster() { Close(); }
 
-    // Listens on TCP and UDP with one port number; 0 when it cannot.
-    quint16 Listen(quint16 nPort = 0)
+    // Listens on TCP and UDP with one port number, on 127.0.0.1 or another
+    // loopback address; 0 when it cannot.
+    quint16 Listen(quint16 nPort = 0, const QHostAddress& Address = QHostAddress(QHostAddress::LocalHost))
     {
         for (int attempt = 0; attempt < 20; ++attempt)
         {
-            if (!m_Server.listen(QHostAddress::LocalHost, nPort))
+            if (!m_Server.listen(Address, nPort))
             {
                 return 0;
             }
-            if (m_Udp.bind(QHostAddress(QHostAddress::LocalHost), m_Server.serverPort()))
+            if (m_Udp.bind(Address, m_Server.serverPort()))
             {
                 return m_Server.serverPort();
             }

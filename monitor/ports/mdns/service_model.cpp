@@ -17,13 +17,13 @@ const char* const HEADERS[] = {
 constexpr int HEADER_COUNT = sizeof(HEADERS) / sizeof(HEADERS[0]);
 } // namespace
 
-ServiceModel::ServiceModel(Mdns::Server* pServer, const QByteArray& ServiceType, QObject* pParent)
+ServiceModel::ServiceModel(QMdnsEngine::Server* pServer, const QByteArray& ServiceType, QObject* pParent)
     : QAbstractTableModel(pParent), m_pServer(pServer), m_ServiceType(ServiceType), m_Cache(this),
       m_Browser(pServer, ServiceType, &m_Cache, this)
 {
-    connect(&m_Browser, &Mdns::Browser::serviceAdded, this, &ServiceModel::onServiceAdded);
-    connect(&m_Browser, &Mdns::Browser::serviceUpdated, this, &ServiceModel::onServiceUpdated);
-    connect(&m_Browser, &Mdns::Browser::serviceRemoved, this, &ServiceModel::onServiceRemoved);
+    connect(&m_Browser, &QMdnsEngine::Browser::serviceAdded, this, &ServiceModel::onServiceAdded);
+    connect(&m_Browser, &QMdnsEngine::Browser::serviceUpdated, this, &ServiceModel::onServiceUpdated);
+    connect(&m_Browser, &QMdnsEngine::Browser::serviceRemoved, this, &ServiceModel::onServiceRemoved);
 }
 
 ServiceModel::~ServiceModel()
@@ -79,7 +79,7 @@ QVariant ServiceModel::headerData(int Section, Qt::Orientation Orientation, int 
     return tr(HEADERS[Section]);
 }
 
-int ServiceModel::FindRow(const Mdns::Service& Service) const
+int ServiceModel::FindRow(const QMdnsEngine::Service& Service) const
 {
     // By the whole instance name: another instance whose name reads the same
     // (a first label alike) is another receiver, or an impostor.
@@ -92,24 +92,24 @@ int ServiceModel::FindRow(const Mdns::Service& Service) const
     return -1;
 }
 
-Mdns::Resolver* ServiceModel::StartResolver(const QByteArray& HostName)
+QMdnsEngine::Resolver* ServiceModel::StartResolver(const QByteArray& HostName)
 {
-    auto* pResolver = new Mdns::Resolver(m_pServer, HostName, &m_Cache, this);
-    connect(pResolver, &Mdns::Resolver::resolved, this,
+    auto* pResolver = new QMdnsEngine::Resolver(m_pServer, HostName, &m_Cache, this);
+    connect(pResolver, &QMdnsEngine::Resolver::resolved, this,
             [this, pResolver](const QHostAddress& Address) { OnResolved(pResolver, Address); });
     return pResolver;
 }
 
-void ServiceModel::FreeResolver(Mdns::Resolver* pResolver)
+void ServiceModel::FreeResolver(QMdnsEngine::Resolver* pResolver)
 {
     if (!pResolver)
         return;
-    qCDebug(lcMdns, "Free Resolver %d", Mdns::Resolver::InstanceCount());
+    qCDebug(lcMdns, "Free Resolver %d", QMdnsEngine::Resolver::InstanceCount());
     pResolver->Stop();
     delete pResolver;
 }
 
-void ServiceModel::OnResolved(Mdns::Resolver* pResolver, const QHostAddress& Address)
+void ServiceModel::OnResolved(QMdnsEngine::Resolver* pResolver, const QHostAddress& Address)
 {
     for (int i = 0; i < m_Rows.size(); ++i)
     {
@@ -127,7 +127,7 @@ void ServiceModel::OnResolved(Mdns::Resolver* pResolver, const QHostAddress& Add
     }
 }
 
-void ServiceModel::onServiceAdded(const Mdns::Service& Service)
+void ServiceModel::onServiceAdded(const QMdnsEngine::Service& Service)
 {
     if (Service.type() != m_ServiceType)
     {
@@ -146,7 +146,7 @@ void ServiceModel::onServiceAdded(const Mdns::Service& Service)
     endInsertRows();
 }
 
-void ServiceModel::onServiceUpdated(const Mdns::Service& Service)
+void ServiceModel::onServiceUpdated(const QMdnsEngine::Service& Service)
 {
     const int i = FindRow(Service);
     if (i < 0)
@@ -165,7 +165,7 @@ void ServiceModel::onServiceUpdated(const Mdns::Service& Service)
     emit dataChanged(index(i, COLUMN_HOST_NAME), index(i, COLUMN_SN), {Qt::DisplayRole});
 }
 
-void ServiceModel::onServiceRemoved(const Mdns::Service& Service)
+void ServiceModel::onServiceRemoved(const QMdnsEngine::Service& Service)
 {
     const int i = FindRow(Service);
     if (i < 0)

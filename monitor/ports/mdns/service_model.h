@@ -11,12 +11,7 @@
 
 #include "monitor/ports/mdns/mdns_browser.h"
 #include "monitor/ports/mdns/mdns_cache.h"
-
-namespace Mdns
-{
-class Resolver;
-class Server;
-} // namespace Mdns
+#include "monitor/ports/mdns/mdns_engine.h"
 
 // The service type under which receivers announce their web interface.
 constexpr char MDNS_RECEIVER_SERVICE_TYPE[] = "_Zorvik_http._tcp.local.";
@@ -37,7 +32,7 @@ public:
         COLUMN_SN = 6,
     };
 
-    ServiceModel(Mdns::Server* pServer, const QByteArray& ServiceType, QObject* pParent = nullptr);
+    ServiceModel(QMdnsEngine::Server* pServer, const QByteArray& ServiceType, QObject* pParent = nullptr);
     ~ServiceModel() override;
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -49,32 +44,32 @@ public:
     void Refresh();
     // Pauses or resumes the browser's and the resolvers' queries and the cache's expiry.
     void FlipStop(bool bPause);
-    Mdns::Browser* GetBrowser() { return &m_Browser; }
+    QMdnsEngine::Browser* GetBrowser() { return &m_Browser; }
 
 public slots:
-    void onServiceAdded(const Mdns::Service& Service);
-    void onServiceUpdated(const Mdns::Service& Service);
-    void onServiceRemoved(const Mdns::Service& Service);
+    void onServiceAdded(const QMdnsEngine::Service& Service);
+    void onServiceUpdated(const QMdnsEngine::Service& Service);
+    void onServiceRemoved(const QMdnsEngine::Service& Service);
 
 private:
     // Each row keeps its own resolver and address, so that an address always
     // lands in the row of the host it belongs to.
     struct ROW_T
     {
-        Mdns::Service Service;
-        Mdns::Resolver* pResolver = nullptr;
+        QMdnsEngine::Service Service;
+        QMdnsEngine::Resolver* pResolver = nullptr;
         QHostAddress Address;
     };
 
-    int FindRow(const Mdns::Service& Service) const;
-    Mdns::Resolver* StartResolver(const QByteArray& HostName);
-    void FreeResolver(Mdns::Resolver* pResolver);
-    void OnResolved(Mdns::Resolver* pResolver, const QHostAddress& Address);
+    int FindRow(const QMdnsEngine::Service& Service) const;
+    QMdnsEngine::Resolver* StartResolver(const QByteArray& HostName);
+    void FreeResolver(QMdnsEngine::Resolver* pResolver);
+    void OnResolved(QMdnsEngine::Resolver* pResolver, const QHostAddress& Address);
 
-    Mdns::Server* m_pServer;
+    QMdnsEngine::Server* m_pServer;
     QByteArray m_ServiceType;
-    Mdns::Cache m_Cache;
-    Mdns::Browser m_Browser;
+    QMdnsEngine::Cache m_Cache;
+    QMdnsEngine::Browser m_Browser;
     QList<ROW_T> m_Rows;
     bool m_bPaused = false;
 };

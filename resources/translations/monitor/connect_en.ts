@@ -38,6 +38,10 @@
 <context>
     <name>QPortListConnectDiag</name>
     <message>
+        <source>No access</source>
+        <translation>No access</translation>
+    </message>
+    <message>
         <source>Port Name</source>
         <translation>Port Name</translation>
     </message>
@@ -127,6 +131,34 @@
 </context>
 <context>
     <name>QuickConnectDiag</name>
+    <message>
+        <source>User Name</source>
+        <translation>User Name</translation>
+    </message>
+    <message>
+        <source>MountPoint</source>
+        <translation>MountPoint</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>A user name with &quot;:&quot; cannot be sent: the caster takes the user name to end at the first &quot;:&quot;.</source>
+        <translation>A user name with &quot;:&quot; cannot be sent: the caster takes the user name to end at the first &quot;:&quot;.</translation>
+    </message>
+    <message>
+        <source>A mount point with a blank cannot be sent.</source>
+        <translation>A mount point with a blank cannot be sent.</translation>
+    </message>
+    <message>
+        <source>A line break or another control character cannot be sent.</source>
+        <translation>A line break or another control character cannot be sent.</translation>
+    </message>
+    <message>
+        <source>The text is %1 bytes long in UTF-8; at most %2 bytes can be sent.</source>
+        <translation>The text is %1 bytes long in UTF-8; at most %2 bytes can be sent.</translation>
+    </message>
     <message>
         <source>Quick Connect</source>
         <translation>Quick Connect</translation>

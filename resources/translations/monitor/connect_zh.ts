@@ -38,6 +38,10 @@
 <context>
     <name>QPortListConnectDiag</name>
     <message>
+        <source>No access</source>
+        <translation>无权限</translation>
+    </message>
+    <message>
         <source>Port Name</source>
         <translation>端口名称</translation>
     </message>
@@ -127,6 +131,34 @@
 </context>
 <context>
     <name>QuickConnectDiag</name>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>MountPoint</source>
+        <translation>挂载点</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>A user name with &quot;:&quot; cannot be sent: the caster takes the user name to end at the first &quot;:&quot;.</source>
+        <translation>含“:”的用户名无法发送：播发器会把第一个“:”之前的部分当作用户名。</translation>
+    </message>
+    <message>
+        <source>A mount point with a blank cannot be sent.</source>
+        <translation>含空格的挂载点无法发送。</translation>
+    </message>
+    <message>
+        <source>A line break or another control character cannot be sent.</source>
+        <translation>换行符等控制字符无法发送。</translation>
+    </message>
+    <message>
+        <source>The text is %1 bytes long in UTF-8; at most %2 bytes can be sent.</source>
+        <translation>该文本按 UTF-8 编码长 %1 字节，最多只能发送 %2 字节。</translation>
+    </message>
     <message>
         <source>Quick Connect</source>
         <translation>快速连接</translation>

@@ -323,4 +323,59 @@ Reconnect the port once it is back.</translation>
         <translation>(%1 in all)</translation>
     </message>
 </context>
+<context>
+    <name>SerialPort</name>
+    <message>
+        <source>process %1</source>
+        <translation>process %1</translation>
+    </message>
+    <message>
+        <source>%1 (process %2)</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>The device does not exist (unplugged, or a wrong name).</source>
+        <translation>The device does not exist (unplugged, or a wrong name).</translation>
+    </message>
+    <message>
+        <source>The device is no serial port.</source>
+        <translation>The device is no serial port.</translation>
+    </message>
+    <message>
+        <source>It is in use: %1 has it open.</source>
+        <translation>It is in use: %1 has it open.</translation>
+    </message>
+    <message>
+        <source>It is in use: %1 has locked it with the lock file %2.</source>
+        <translation>It is in use: %1 has locked it with the lock file %2.</translation>
+    </message>
+    <message>
+        <source>It is locked by the lock file %1, which names no running program. Remove the file if no program uses the port.</source>
+        <translation>It is locked by the lock file %1, which names no running program. Remove the file if no program uses the port.</translation>
+    </message>
+    <message>
+        <source>It is in use: another program holds it for itself.</source>
+        <translation>It is in use: another program holds it for itself.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the device belongs to the group &quot;%1&quot;.</source>
+        <translation>Permission denied: the device belongs to the group &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the user &quot;%1&quot; was added to the group &quot;%2&quot;, which owns the device, after this login began. Log out and in again.</source>
+        <translation>Permission denied: the user &quot;%1&quot; was added to the group &quot;%2&quot;, which owns the device, after this login began. Log out and in again.</translation>
+    </message>
+    <message>
+        <source>Permission denied: the device belongs to the group &quot;%1&quot;, and the user &quot;%2&quot; is not in it. Add the user to the group (sudo usermod -aG %1 %2), then log out and in again.</source>
+        <translation>Permission denied: the device belongs to the group &quot;%1&quot;, and the user &quot;%2&quot; is not in it. Add the user to the group (sudo usermod -aG %1 %2), then log out and in again.</translation>
+    </message>
+    <message>
+        <source>The baud rate cannot be set on this system.</source>
+        <translation>The baud rate cannot be set on this system.</translation>
+    </message>
+    <message>
+        <source>The system refused it: %1</source>
+        <translation>The system refused it: %1</translation>
+    </message>
+</context>
 </TS>

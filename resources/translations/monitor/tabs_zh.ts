@@ -323,4 +323,59 @@ Reconnect the port once it is back.</source>
         <translation>（共 %1 个）</translation>
     </message>
 </context>
+<context>
+    <name>SerialPort</name>
+    <message>
+        <source>process %1</source>
+        <translation>进程 %1</translation>
+    </message>
+    <message>
+        <source>%1 (process %2)</source>
+        <translation>%1（进程 %2）</translation>
+    </message>
+    <message>
+        <source>The device does not exist (unplugged, or a wrong name).</source>
+        <translation>设备不存在（已拔出或名称有误）。</translation>
+    </message>
+    <message>
+        <source>The device is no serial port.</source>
+        <translation>该设备不是串口。</translation>
+    </message>
+    <message>
+        <source>It is in use: %1 has it open.</source>
+        <translation>串口正被占用：%1已打开它。</translation>
+    </message>
+    <message>
+        <source>It is in use: %1 has locked it with the lock file %2.</source>
+        <translation>串口正被占用：%1用锁文件 %2 锁定了它。</translation>
+    </message>
+    <message>
+        <source>It is locked by the lock file %1, which names no running program. Remove the file if no program uses the port.</source>
+        <translation>串口被锁文件 %1 锁定，但该文件未指明正在运行的程序。若没有程序在使用该串口，请删除此文件。</translation>
+    </message>
+    <message>
+        <source>It is in use: another program holds it for itself.</source>
+        <translation>串口正被占用：另一个程序独占了它。</translation>
+    </message>
+    <message>
+        <source>Permission denied: the device belongs to the group &quot;%1&quot;.</source>
+        <translation>权限不足：该设备属于用户组“%1”。</translation>
+    </message>
+    <message>
+        <source>Permission denied: the user &quot;%1&quot; was added to the group &quot;%2&quot;, which owns the device, after this login began. Log out and in again.</source>
+        <translation>权限不足：用户“%1”是在本次登录之后才加入拥有该设备的用户组“%2”的。请注销后重新登录。</translation>
+    </message>
+    <message>
+        <source>Permission denied: the device belongs to the group &quot;%1&quot;, and the user &quot;%2&quot; is not in it. Add the user to the group (sudo usermod -aG %1 %2), then log out and in again.</source>
+        <translation>权限不足：该设备属于用户组“%1”，而用户“%2”不在该组中。请将用户加入该组（sudo usermod -aG %1 %2），然后注销并重新登录。</translation>
+    </message>
+    <message>
+        <source>The baud rate cannot be set on this system.</source>
+        <translation>本系统无法设置该波特率。</translation>
+    </message>
+    <message>
+        <source>The system refused it: %1</source>
+        <translation>系统拒绝了操作：%1</translation>
+    </message>
+</context>
 </TS>

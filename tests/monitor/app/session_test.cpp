@@ -97,13 +97,14 @@ TEST_F(MonitorTest, ACommandToAPortWhoseConnectionFailedIsKeptAndTheWindowSaysWh
     QZvPortCtrlBase* pPort = TypeOpen(dir.filePath(QStringLiteral("ttyUSB9")).toStdString());
     ASSERT_NE(pPort, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !Tabs().GetPortFailText(0).isEmpty() && !pPort->isRunning(); }));
-    EXPECT_EQ(Tabs().tabToolTip(0), QStringLiteral("Can not open Port"));
+    const QString sWhy = QStringLiteral("The device does not exist (unplugged, or a wrong name).");
+    EXPECT_EQ(Tabs().tabToolTip(0), QStringLiteral("Can not open Port\n") + sWhy);
 
     Type(QStringLiteral("log bestposa ontime 1"));
     EXPECT_EQ(W().pCmdInput->toPlainText(), QStringLiteral("log bestposa ontime 1"));
     EXPECT_EQ(W().pCmdInput->NotSentNote(),
-              QStringLiteral("No port takes this command: the connection of %1 failed (Can not open Port).")
-                  .arg(Tabs().tabText(0)));
+              QStringLiteral("No port takes this command: the connection of %1 failed (Can not open Port %2).")
+                  .arg(Tabs().tabText(0), sWhy));
     // The next command is typed over it and served on its own.
     QSignalSpy connects(W().pCmdInput->CmdInterface(), &QZvCmdInterface::SignalConnect);
     Type(QStringLiteral("open -t /dev/ttyUSB9"));

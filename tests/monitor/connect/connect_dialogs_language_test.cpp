@@ -18,9 +18,11 @@
 #include "monitor/connect/port_list_connect_diag.h"
 #include "monitor/connect/quick_connect_diag.h"
 #include "monitor/connect/replay_cfg_diag.h"
+#include "monitor/ports/serial_port_list.h"
 #include "monitor/ports/usb/usb_link.h"
 #include "monitor/ports/usb_receiver_id_file.h"
 #include "monitor/shell/monitor_translations.h"
+#include "support/monitor/held_line.h"
 #include "support/usb/usb_mem_backend.h"
 
 namespace
@@ -150,5 +152,42 @@ TEST_F(ConnectDialogsLanguage, TheUsbPageSaysWhatItSeesInEitherLanguage)
     }
     QFile::remove(sIds);
     UsbLinkSetBackend(std::make_shared<CUsbMemBackend>());
+}
+
+TEST_F(ConnectDialogsLanguage, TheSerialPagesSayWhyAPortCannotBeUsedInEitherLanguage)
+{
+    CPtyLine held, refused, free;
+    COtherProgram terminal;
+    ASSERT_TRUE(terminal.Start(held.Path, "minicom"));
+    const SERIAL_HOLDER_ENV_T saved = SerialHolderEnv();
+    RefusePermissionFor(refused.Path);
+    ListOnlyTheseSerialPorts({QString::fromStdString(held.Path), QString::fromStdString(refused.Path),
+                              QString::fromStdString(free.Path)});
+    QuickConnectDiag quick;
+    QPortListConnectDiag list;
+    const auto why = [&] { return quick.findChild<QPlainTextEdit*>("UartStatusText")->toPlainText(); };
+    const auto listWhy = [&] { return list.findChild<QLabel*>("PortStateText")->text(); };
+    const QString sHolder = QString::number(terminal.Pid());
+    for (const char* pLanguage : {"zh", "en"})
+    {
+        ASSERT_GT(InstallMonitorTranslations(QString::fromLatin1(pLanguage)), 0);
+        quick.OnLanguageUpdate();
+        list.OnLanguageUpdate();
+        quick.ShowDiag();
+        list.ShowDiag();
+        const bool bZh = QLatin1String(pLanguage) == QLatin1String("zh");
+        const QString sInUse = bZh ? QString::fromUtf8("串口正被占用：minicom（进程 %1）已打开它。").arg(sHolder)
+                                   : QStringLiteral("It is in use: minicom (process %1) has it open.").arg(sHolder);
+        const QString sDenied = bZh ? QString::fromUtf8("权限不足") : QStringLiteral("Permission denied");
+        EXPECT_TRUE(why().contains(sInUse)) << qPrintable(why());
+        EXPECT_TRUE(why().contains(sDenied)) << qPrintable(why());
+        EXPECT_TRUE(listWhy().contains(sInUse)) << qPrintable(listWhy());
+        EXPECT_EQ(bZh ? QString::fromUtf8("无权限") : QStringLiteral("No access"),
+                  list.findChild<QTableWidget*>("m_pPortTableWidget")->item(1, 4)->text());
+        Shot(quick, QStringLiteral("quick_connect_serial_in_use_%1").arg(QLatin1String(pLanguage)));
+        Shot(list, QStringLiteral("port_list_in_use_%1").arg(QLatin1String(pLanguage)));
+    }
+    SetSerialPortLister({});
+    SerialHolderEnv() = saved;
 }
 } // namespace

@@ -6,15 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -23,7 +24,13 @@
 #include "monitor/ports/mdns/service_model.h"
 #include "monitor/shell/monitor_translations.h"
 #include "monitor/connect/port_list_connect_diag.h"
+#include "monitor/ports/port_manager.h"
+#include "monitor/shell/port_tab.h"
+#include "support/monitor/fake_receiver.h"
+#include "support/monitor/held_line.h"
 #include "support/monitor/mdns_responder.h"
+#include "support/monitor/receiver_ports.h"
+#include "support/monitor/shell_stand_in.h"
 #include "support/scripted_prompt.h"
 
 namespace
@@ -274,3 +281,101 @@ TEST_F(PortListDialog, RefreshOnThePortListSendsNothingToTheNetwork)
     EXPECT_EQ(3, m_Responder.QueryCount(TYPE, MDNS_TYPE_PTR));
 }
 } // namespace
+
+TEST_F(PortListDialog, PortsInUseElsewhereOrRefusedSayWhyAndNoLineChanges)
+{
+    // A terminal program holds the first port, a lock file locks the second,
+    // the third is refused for want of permission; the fourth is free.
+    CPtyLine free;
+    free.SetTerminalMode();
+    COtherProgram terminal;
+    ASSERT_TRUE(terminal.Start(m_Ptys[0].Path.toStdString(), "minicom"));
+    QTemporaryDir locks;
+    const SERIAL_HOLDER_ENV_T saved = SerialHolderEnv();
+    SerialHolderEnv().LockDirs = {QFile::encodeName(locks.path()).toStdString()};
+    QString sLockName = "LCK.." + m_Ptys[1].Path.mid(5);
+    sLockName.replace('/', '_');
+    const QString sLockFile = QDir(locks.path()).filePath(sLockName);
+    {
+        QFile lock(sLockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QString::asprintf("%10d\n", static_cast<int>(::getppid())).toLatin1());
+    }
+    RefusePermissionFor(m_Ptys[2].Path.toStdString());
+    ListOnlyTheseSerialPorts({m_Ptys[0].Path, m_Ptys[1].Path, m_Ptys[2].Path, QString::fromStdString(free.Path)});
+    const LINE_SETTINGS_T before[] = {LineSettings(m_Ptys[0].Slave), LineSettings(m_Ptys[1].Slave),
+                                      LineSettings(free.Slave)};
+
+    m_pDialog->ShowDiag();
+    ASSERT_EQ(4, Table()->rowCount());
+    EXPECT_EQ(QStringList({m_Ptys[0].Path, "No", "Yes", "No"}), Flags(0));
+    EXPECT_EQ(QStringList({m_Ptys[1].Path, "No", "Yes", "No"}), Flags(1));
+    EXPECT_EQ(QStringList({m_Ptys[2].Path, "No", "No access", "No"}), Flags(2));
+    EXPECT_EQ(QStringList({QString::fromStdString(free.Path), "No", "No", "No"}), Flags(3));
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_FALSE(Check(row)->isEnabled()) << row;
+        EXPECT_FALSE(Check(row)->isChecked()) << row;
+    }
+    EXPECT_TRUE(Check(3)->isChecked());
+    const QString sWhy = Widget<QLabel>("PortStateText")->text();
+    EXPECT_TRUE(sWhy.contains(
+        QStringLiteral("%1: It is in use: minicom (process %2) has it open.").arg(m_Ptys[0].Path).arg(terminal.Pid())))
+        << sWhy.toStdString();
+    EXPECT_TRUE(sWhy.contains(QStringLiteral("has locked it with the lock file %1.").arg(sLockFile)))
+        << sWhy.toStdString();
+    EXPECT_TRUE(sWhy.contains(m_Ptys[2].Path + ": Permission denied: "))
+        << sWhy.toStdString();
+    EXPECT_EQ(Table()->item(0, 4)->toolTip(),
+              QStringLiteral("It is in use: minicom (process %1) has it open.").arg(terminal.Pid()));
+    EXPECT_EQ(before[0], LineSettings(m_Ptys[0].Slave)) << "the other program's line keeps its rate and modes";
+    EXPECT_EQ(before[1], LineSettings(m_Ptys[1].Slave));
+    EXPECT_EQ(before[2], LineSettings(free.Slave)) << "probing a free port changes nothing on it";
+    SerialHolderEnv() = saved;
+}
+
+// A port whose tab holds its device open is in use here; once the tab's
+// device is closed (disconnected, or it failed) the port can be chosen, and
+// "Connect" connects that tab again instead of making a second one.
+TEST_F(PortListDialog, APortWhoseTabHasLetItsDeviceGoConnectsThatTabAgain)
+{
+    ShellStandIn shell;
+    m_pDialog->m_pPortTab = &shell.Tabs;
+    QObject::connect(m_pDialog.get(), &QPortListConnectDiag::SignalConnect, &shell.Manager,
+                     &QZvPortManager::AddPortCtrl);
+    FakeReceiver rx;
+    ASSERT_TRUE(rx.Plug());
+    QZvPortCtrlBase* pCtrl = shell.Open(rx.Rx().Name());
+    ASSERT_NE(nullptr, pCtrl);
+    ASSERT_TRUE(WaitUntil([pCtrl] { return pCtrl->IsPropertyValid(); }));
+    const QString sName = QString::fromStdString(rx.Rx().Name());
+    ListOnlyTheseSerialPorts({sName});
+
+    m_pDialog->ShowDiag();
+    ASSERT_EQ(1, Table()->rowCount());
+    EXPECT_EQ(QStringList({sName, "No", "Yes", "Yes"}), Flags(0));
+    EXPECT_FALSE(Check(0)->isEnabled());
+    EXPECT_TRUE(Widget<QLabel>("PortStateText")->text().isEmpty()) << "its own tab needs no reason";
+
+    // The port's thread closes the device a moment after the tab asked.
+    shell.Tabs.OnDisconnectPort();
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            QTest::mouseClick(Widget<QPushButton>("RefreshButton"), Qt::LeftButton);
+            return Check(0)->isEnabled();
+        }));
+    EXPECT_EQ(QStringList({sName, "No", "No", "Yes"}), Flags(0));
+    EXPECT_TRUE(Check(0)->isChecked());
+    QSignalSpy reconnect(&shell.Tabs, &CPortTab::SignalReconnectPort);
+    QSignalSpy added(m_pDialog.get(), &QPortListConnectDiag::SignalConnect);
+    QTest::mouseClick(Widget<QPushButton>("ConnectButtion"), Qt::LeftButton);
+    ASSERT_EQ(1, reconnect.count());
+    EXPECT_EQ(pCtrl->UniquePortID, reconnect.at(0).at(1).toUInt());
+    EXPECT_EQ(0, added.count());
+    EXPECT_EQ(1, shell.Tabs.count());
+    ASSERT_TRUE(WaitUntil([pCtrl] { return !pCtrl->IsDisconnected(); }));
+    shell.Manager.OnSendPortData1Port(pCtrl->UniquePortID, "log versiona once\r\n");
+    EXPECT_TRUE(rx.Rx().WaitForText("log versiona once\r\n", 5000));
+    EXPECT_TRUE(shell.Prompt.Messages.isEmpty()) << qPrintable(shell.Prompt.Messages.join('\n'));
+}

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "monitor/shell/monitor_translations.h"
 #include "support/blocked_file.h"
 #include "support/monitor/fake_receiver.h"
+#include "support/monitor/held_line.h"
 #include "support/monitor/receiver_ports.h"
 #include "support/monitor/shell_stand_in.h"
 #include "support/scripted_prompt.h"
@@ -451,7 +453,7 @@ TEST_F(QuickConnect, CasterPageFillsTheRecordAndRefusesAMissingHostOrPort)
     m_Dialog.OnLanguageUpdate();
     EXPECT_EQ("2101", Widget<QLineEdit>("Port")->text());
 
-    Type("MountPointEdit", "RTCM3_" + QString(90, 'M')); // longer than the record holds
+    Type("MountPointEdit", "RTCM3_" + QString(73, 'M')); // as long as the record holds
     Type("UserNameEdit", "rover");
     Type("PasswordEdit", "s3cret");
     ClickConnect();
@@ -460,7 +462,7 @@ TEST_F(QuickConnect, CasterPageFillsTheRecordAndRefusesAMissingHostOrPort)
     EXPECT_EQ(QZvPortCtrlBase::PORT_TYPE_NTRIP, m_Connected[0].Type);
     EXPECT_STREQ("caster.example", n.ServerName);
     EXPECT_EQ(2101u, n.Port);
-    EXPECT_EQ(79u, strlen(n.MountPoint)); // cut, and ended by its zero
+    EXPECT_EQ(79u, strlen(n.MountPoint)); // whole, and ended by its zero
     EXPECT_STREQ("rover", n.User);
     EXPECT_STREQ("s3cret", n.Password);
     EXPECT_EQ(0u, n.ServerMode);
@@ -830,4 +832,193 @@ TEST_F(QuickConnect, EditModeMovesATcpPortToAnotherReceiverOrMakesANewOneWhenIts
     ClickConnect();
     ASSERT_EQ(1, shell.Tabs.count());
     EXPECT_EQ(QZvPortCtrlBase::PORT_TYPE_TCP, shell.Tabs.GetPortCtrl(0)->PortType);
+}
+
+namespace
+{
+// A caster on port 80 of a loopback address, as many casters listen on the
+// web's port; where no loopback address lets this test listen there, the
+// caster takes another port and the controller is routed to it.
+struct CASTER_ON_80_T
+{
+    CASTER_ON_80_T()
+    {
+        for (int host = 1; host < 32 && Address.isNull(); ++host)
+        {
+            const QHostAddress address(QStringLiteral("127.0.0.%1").arg(host));
+            if (Caster.Listen(80, address) == 80)
+                Address = address;
+        }
+        if (!Address.isNull())
+            return;
+        Address = QHostAddress(QHostAddress::LocalHost);
+        const quint16 nPort = Caster.Listen();
+        QZvNTripPortCtrl::SetCasterRoute(
+            [nPort](QHostAddress*, quint16* pPort)
+            {
+                if (*pPort == 80)
+                    *pPort = nPort;
+            });
+    }
+    ~CASTER_ON_80_T() { QZvNTripPortCtrl::SetCasterRoute({}); }
+    CTestCaster Caster;
+    QHostAddress Address;
+};
+} // namespace
+
+TEST_F(QuickConnect, SerialPageOffersOnlyFreePortsSaysWhyAndLeavesEveryLineAsItWas)
+{
+    CPtyLine held, locked, free;
+    free.SetTerminalMode();
+    locked.SetTerminalMode();
+    COtherProgram terminal;
+    ASSERT_TRUE(terminal.Start(held.Path, "minicom"));
+    // A terminal program's lock file, in the folder that stands for /run/lock.
+    QTemporaryDir locks;
+    const SERIAL_HOLDER_ENV_T saved = SerialHolderEnv();
+    SerialHolderEnv().LockDirs = {QFile::encodeName(locks.path()).toStdString()};
+    QString sLockName = QString::fromStdString("LCK.." + locked.Path.substr(5));
+    sLockName.replace('/', '_');
+    const QString sLockFile = QDir(locks.path()).filePath(sLockName);
+    {
+        QFile lock(sLockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QString::asprintf("%10d\n", static_cast<int>(::getppid())).toLatin1());
+    }
+    const LINE_SETTINGS_T before[] = {LineSettings(held.Slave), LineSettings(locked.Slave), LineSettings(free.Slave)};
+    EXPECT_EQ(B9600, before[0].Speed);
+
+    ListPorts({QString::fromStdString(held.Path), QString::fromStdString(locked.Path),
+               QString::fromStdString(free.Path)});
+    m_Dialog.ShowDiag();
+    auto* pPorts = Widget<QComboBox>("PortListComboBox");
+    ASSERT_EQ(1, pPorts->count());
+    EXPECT_EQ(QString::fromStdString(free.Path), pPorts->itemText(0));
+    const QString sWhy = Widget<QPlainTextEdit>("UartStatusText")->toPlainText();
+    EXPECT_TRUE(sWhy.contains(QStringLiteral("%1: It is in use: minicom (process %2) has it open.")
+                                  .arg(QString::fromStdString(held.Path))
+                                  .arg(terminal.Pid())))
+        << sWhy.toStdString();
+    EXPECT_TRUE(sWhy.contains(QStringLiteral("%1: It is in use: ").arg(QString::fromStdString(locked.Path))))
+        << sWhy.toStdString();
+    EXPECT_TRUE(sWhy.contains(QStringLiteral("has locked it with the lock file %1.").arg(sLockFile)))
+        << sWhy.toStdString();
+    EXPECT_FALSE(sWhy.contains(QString::fromStdString(free.Path)));
+    EXPECT_EQ(before[0], LineSettings(held.Slave)) << "the other program's line keeps its rate and modes";
+    EXPECT_EQ(before[1], LineSettings(locked.Slave));
+    EXPECT_EQ(before[2], LineSettings(free.Slave)) << "probing a free port changes nothing on it";
+
+    // Freed, they are offered at the next showing and the reasons go.
+    terminal.Stop();
+    QFile::remove(sLockFile);
+    m_Dialog.ShowDiag();
+    EXPECT_EQ(3, pPorts->count());
+    EXPECT_TRUE(Widget<QPlainTextEdit>("UartStatusText")->toPlainText().isEmpty());
+    SerialHolderEnv() = saved;
+}
+
+TEST_F(QuickConnect, CasterPageTakesAnyPortNumberAndRefusesWhatCannotBeSent)
+{
+    const auto fill = [this](const QString& sPort)
+    {
+        m_Prompt.Messages.clear();
+        m_Dialog.ShowDiag();
+        Page(QZvPortCtrlBase::PORT_TYPE_NTRIP);
+        Widget<QLineEdit>("ServerNameEdit")->setText("caster.example");
+        Widget<QLineEdit>("Port")->setText(sPort);
+        Widget<QLineEdit>("MountPointEdit")->setText("BJNR0");
+        Widget<QLineEdit>("UserNameEdit")->setText("user0");
+        Widget<QLineEdit>("PasswordEdit")->setText("kiwe7");
+    };
+    // Casters listen on the web's ports too; the range is that of TCP ports.
+    struct
+    {
+        const char* Port;
+        bool bTaken;
+    } const ports[] = {{"1", true},     {"80", true}, {"443", true}, {"2101", true},
+                       {"65535", true}, {"0", false}, {"65536", false}};
+    for (const auto& c : ports)
+    {
+        fill(c.Port);
+        const int nBefore = m_Connected.size();
+        ClickConnect();
+        EXPECT_EQ(c.bTaken ? nBefore + 1 : nBefore, m_Connected.size()) << c.Port;
+        if (c.bTaken)
+            EXPECT_EQ(QByteArray(c.Port).toUInt(), m_Connected.last().Ntrip.Port);
+        else
+            EXPECT_EQ(QStringList{"IP Port|IP Port is invalid"}, m_Prompt.Messages) << c.Port;
+    }
+
+    // What the request cannot carry is refused with the reason, never cut.
+    struct
+    {
+        const char* Field;
+        QString Text;
+        QString Message;
+    } const refused[] = {
+        {"UserNameEdit", QString(32, 'u'), "User Name|The text is 32 bytes long in UTF-8; at most 31 bytes can be sent."},
+        // Eleven characters, thirty-three bytes.
+        {"UserNameEdit", QString::fromUtf8("测量员测量员测量员测量"),
+         "User Name|The text is 33 bytes long in UTF-8; at most 31 bytes can be sent."},
+        {"UserNameEdit", "rover:1",
+         "User Name|A user name with \":\" cannot be sent: the caster takes the user name to end at the first \":\"."},
+        {"PasswordEdit", "pass\tword", "Password|A line break or another control character cannot be sent."},
+        {"MountPointEdit", "RTCM3_" + QString(74, 'M'),
+         "MountPoint|The text is 80 bytes long in UTF-8; at most 79 bytes can be sent."},
+        {"MountPointEdit", "BJ NR0", "MountPoint|A mount point with a blank cannot be sent."},
+    };
+    for (const auto& c : refused)
+    {
+        fill("2101");
+        Widget<QLineEdit>(c.Field)->setText(c.Text);
+        const int nBefore = m_Connected.size();
+        ClickConnect();
+        EXPECT_EQ(nBefore, m_Connected.size()) << c.Field;
+        EXPECT_EQ(QStringList{c.Message}, m_Prompt.Messages);
+        EXPECT_TRUE(m_Dialog.isVisible());
+    }
+}
+
+TEST_F(QuickConnect, ACasterOnPort80GetsTheLoginAsItsUtf8BytesInBasicAuthorization)
+{
+    EditShell shell(m_Dialog);
+    CASTER_ON_80_T on80;
+    ASSERT_FALSE(on80.Address.isNull());
+    // A user name as long as its field holds (31 bytes), and a password in
+    // other scripts.
+    const QString sUser = QString::fromUtf8("测量员-") + QString(21, 'x');
+    const QString sPassword = QString::fromUtf8("密码Пароль");
+    ASSERT_EQ(31, sUser.toUtf8().size());
+    on80.Caster.m_User = sUser.toUtf8();
+    on80.Caster.m_Password = sPassword.toUtf8();
+
+    m_Dialog.ShowDiag();
+    Page(QZvPortCtrlBase::PORT_TYPE_NTRIP);
+    Type("ServerNameEdit", on80.Address.toString());
+    Type("Port", "80");
+    Type("MountPointEdit", "BJNR0");
+    // Typed through an input method: the text arrives whole.
+    Widget<QLineEdit>("UserNameEdit")->setText(sUser);
+    Widget<QLineEdit>("PasswordEdit")->setText(sPassword);
+    ClickConnect();
+    ASSERT_EQ(1, shell.Tabs.count());
+    ASSERT_TRUE(CTestCaster::WaitFor([&] { return on80.Caster.StreamingClients() == 1; }));
+    // The request, byte for byte: the login is the Base64 of the UTF-8 bytes
+    // of user, ":" and password.
+    const QByteArray login = QByteArray("\xE6\xB5\x8B\xE9\x87\x8F\xE5\x91\x98-") + QByteArray(21, 'x') + ':' +
+                             QByteArray("\xE5\xAF\x86\xE7\xA0\x81\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C");
+    const QByteArray expected = "GET /BJNR0 HTTP/1.1\r\nHost: " + on80.Address.toString().toLatin1() +
+                                "\r\nNtrip-Version: Ntrip/2.0\r\nUser-Agent: NTRIP ZorvikMonitor/2.0\r\n"
+                                "Connection: close\r\nAuthorization: Basic " +
+                                login.toBase64() + "\r\n\r\n";
+    EXPECT_EQ(expected, on80.Caster.m_Requests.value(0).Raw);
+    EXPECT_TRUE(on80.Caster.m_Faults.isEmpty()) << qPrintable(on80.Caster.m_Faults.join('\n'));
+    EXPECT_TRUE(shell.Prompt.Messages.isEmpty()) << qPrintable(shell.Prompt.Messages.join('\n'));
+
+    // "Session Option" shows the login as it was typed.
+    shell.Tabs.EmitCurPortConfig();
+    EXPECT_EQ(sUser, Widget<QLineEdit>("UserNameEdit")->text());
+    EXPECT_EQ(sPassword, Widget<QLineEdit>("PasswordEdit")->text());
+    EXPECT_EQ("80", Widget<QLineEdit>("Port")->text());
+    m_Dialog.close();
 }

@@ -290,60 +290,62 @@ TEST(SerialDevice, RateDetectionEndsEarlyWhenItsOwnerCloses)
     closer.join();
 }
 
-TEST(SerialPortList, ListsSerialPortsThatHaveADeviceBehindThem)
+// The tty devices of a machine as libudev gives them: on-board UARTs of
+// several makes, USB adapters and modems, Bluetooth and USB gadget lines,
+// the 8250 driver's unused lines (whose parent is the 8250 platform device
+// on older kernels and a serial-base port on newer ones) and the virtual
+// terminals.
+TEST(SerialPortList, EveryTtyDeviceOnADeviceIsAPortButThe8250Placeholders)
 {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    QDir root(tmp.path());
-    ASSERT_TRUE(root.mkpath("sys") && root.mkpath("dev"));
-    struct ENTRY_T
+    struct
     {
-        const char* Name;
-        bool Device;      // a "device" link in its sysfs entry
-        const char* Type; // UART type of a ttyS line, nullptr for none
-        bool Node;        // a node under dev
+        const char* SysName;
+        bool bParent;
+        const char* ParentSubsystem;
+        const char* ParentDriver;
+        const char* Type;
+    } const devices[] = {
+        {"ttyS0", true, "serial-base", "port", "4"},       {"ttyS1", true, "serial-base", "port", "0"},
+        {"ttyS2", true, "platform", "serial8250", "4"},    {"ttyS3", true, "platform", "serial8250", "0"},
+        {"ttyS4", true, "platform", "serial8250", ""},     {"ttyS10", true, "pnp", "serial", "4"},
+        {"ttyAMA0", true, "amba", "uart-pl011", "32"},     {"ttymxc1", true, "platform", "imx-uart", "62"},
+        {"ttyTHS2", true, "platform", "serial-tegra", "5"}, {"ttyO2", true, "platform", "omap_uart", "4"},
+        {"ttyUSB0", true, "usb-serial", "ftdi_sio", ""},   {"ttyACM0", true, "usb", "cdc_acm", ""},
+        {"rfcomm0", false, "", "", ""},                    {"ttyGS0", false, "", "", ""},
+        {"tty1", false, "", "", ""},                       {"console", false, "", "", ""},
+        {"ptmx", false, "", "", ""},
     };
-    const ENTRY_T entries[] = {
-        {"ttyS0", true, "4", true},       {"ttyS1", true, "0", true}, // no UART behind ttyS1
-        {"ttyS10", true, "4", true},      {"ttyS2", true, "4", true},
-        {"ttyUSB0", true, nullptr, true}, {"ttyACM1", false, nullptr, true}, // no device: virtual
-        {"ttyACM0", true, nullptr, true}, {"ttyUSB3", true, nullptr, false}, // no node
-        {"console", true, nullptr, true}, {"tty3", true, nullptr, true},
-    };
-    for (const ENTRY_T& e : entries)
+    std::vector<SERIAL_UDEV_DEVICE_T> list;
+    for (const auto& d : devices)
     {
-        const QString entry = root.filePath(QString("sys/") + e.Name);
-        ASSERT_TRUE(root.mkpath(entry));
-        if (e.Device)
-        {
-            ASSERT_TRUE(root.mkpath(entry + "/device"));
-        }
-        if (e.Type)
-        {
-            QFile f(entry + "/type");
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(e.Type);
-        }
-        if (e.Node)
-        {
-            QFile f(root.filePath(QString("dev/") + e.Name));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        SERIAL_UDEV_DEVICE_T device;
+        device.Subsystem = "tty";
+        device.SysName = d.SysName;
+        device.DevNode = QString("/dev/") + d.SysName;
+        device.bHasParent = d.bParent;
+        device.ParentSubsystem = d.ParentSubsystem;
+        device.ParentDriver = d.ParentDriver;
+        device.Type = d.Type;
+        list.push_back(device);
     }
-    QStringList list;
+    // No node, or another subsystem: no port.
+    SERIAL_UDEV_DEVICE_T nodeless = list.front();
+    nodeless.SysName = "ttyUSB9";
+    nodeless.DevNode.clear();
+    SERIAL_UDEV_DEVICE_T other = list.front();
+    other.Subsystem = "usb";
+    other.DevNode = "/dev/bus/usb/001/002";
+    list.push_back(nodeless);
+    list.push_back(other);
+
+    EXPECT_EQ(SerialPortsOf(list),
+              QStringList({"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyAMA0", "/dev/ttyGS0", "/dev/ttyO2", "/dev/ttyS0",
+                           "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyTHS2", "/dev/ttyUSB0", "/dev/ttymxc1"}));
+
+    // This machine's own list, through libudev: every port listed is there.
+    QStringList ports;
     QString error;
-    ASSERT_EQ(EnumSerialPortsIn(root.filePath("sys"), root.filePath("dev"), list, error), 0);
-    QStringList expected;
-    for (const char* n : {"ttyACM0", "ttyS0", "ttyS2", "ttyS10", "ttyUSB0"})
-        expected << root.filePath(QString("dev/") + n);
-    EXPECT_EQ(list, expected);
-    EXPECT_TRUE(error.isEmpty());
-
-    EXPECT_EQ(EnumSerialPortsIn(root.filePath("nothing"), root.filePath("dev"), list, error), 1);
-    EXPECT_EQ(error, "Do not have valid Uart!");
-    EXPECT_TRUE(list.isEmpty());
-
-    ASSERT_EQ(EnumSerialPorts(list, error), 0);
-    for (const QString& name : list)
+    ASSERT_EQ(EnumSerialPorts(ports, error), 0) << error.toStdString();
+    for (const QString& name : ports)
         EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
 }

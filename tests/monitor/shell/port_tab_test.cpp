@@ -19,7 +19,6 @@
 #include <QTest>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "monitor/parsing/pos_data_parser.h"
@@ -30,6 +29,7 @@
 #include "monitor/shell/monitor_translations.h"
 #include "monitor/shell/script_process.h"
 #include "support/monitor/fake_receiver.h"
+#include "support/monitor/held_line.h"
 #include "support/monitor/receiver_ports.h"
 #include "support/monitor/shell_stand_in.h"
 #include "support/test_caster.h"
@@ -149,17 +149,23 @@ TEST(PortTabs, OpenCommandGivesEachPortOneTab)
     const std::string missing = dir.filePath("ttyGNSS9").toStdString();
     ASSERT_NE(shell.Open(missing), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !shell.Prompt.Messages.isEmpty(); }));
-    EXPECT_EQ(shell.Prompt.Messages.at(0), QString::fromStdString(missing) + "|Can not open Port");
+    EXPECT_EQ(shell.Prompt.Messages.at(0), QString::fromStdString(missing) +
+                                               "|Can not open Port\nThe device does not exist (unplugged, or a wrong "
+                                               "name).");
 
-    // A device another program holds is occupied: its port does not open.
+    // A device another program holds is occupied: its port does not open,
+    // says why, and leaves the other program's line as it was.
     FakeReceiver held;
     ASSERT_TRUE(held.Plug());
-    const int fd = ::open(held.Rx().Name().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_EQ(0, ::flock(fd, LOCK_EX | LOCK_NB));
+    COtherProgram terminal;
+    ASSERT_TRUE(terminal.Start(held.Rx().Name(), "picocom"));
     ASSERT_NE(shell.Open(held.Rx().Name()), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return shell.Prompt.Messages.size() == 2; }));
-    ::close(fd);
-    EXPECT_EQ(shell.Prompt.Messages.at(1), Name(held) + "|Can not open Port");
+    EXPECT_EQ(shell.Prompt.Messages.at(1),
+              Name(held) + QStringLiteral("|Can not open Port\nIt is in use: picocom (process %1) has it open.")
+                               .arg(terminal.Pid()));
+    EXPECT_EQ(9600u, held.Rx().SlaveRate());
+    terminal.Stop();
     EXPECT_TRUE(held.Rx().Received().empty()) << "nothing was written to it";
     emit shell.Tabs.tabCloseRequested(3);
 
@@ -195,10 +201,18 @@ TEST(PortTabs, OpenCommandTakesAUsbReceiverOnTheTypedChannel)
     QZvPortCtrlBase* pCtrl = shell.Tabs.GetPortCtrl(0);
     ASSERT_EQ(pCtrl->PortType, QZvPortCtrlBase::PORT_TYPE_USB);
     EXPECT_EQ(pCtrl->GetPortName(), QStringLiteral("ZR-480 GNSS ZR4800110"));
+    // The tab is named by the channel, so that two channels of one receiver differ.
+    EXPECT_EQ(shell.Tabs.tabText(0), QStringLiteral("USB2"));
     EXPECT_TRUE(WaitUntil([&] { return !first->GetChannelInput(1).empty(); }))
         << "the property query went to channel 2 of the first receiver";
     EXPECT_TRUE(second->GetChannelInput(1).empty());
     EXPECT_EQ(shell.Prompt.Messages.size(), 1);
+    // Channel 1 of the same receiver beside it.
+    shell.Cmd.ParseCmd(QStringLiteral("open -t usb1"));
+    ASSERT_EQ(shell.Tabs.count(), 2);
+    EXPECT_EQ(shell.Tabs.GetPortCtrl(1)->GetPortName(), QStringLiteral("ZR-480 GNSS ZR4800110"));
+    EXPECT_EQ(shell.Tabs.tabText(1), QStringLiteral("USB1"));
+    emit shell.Tabs.tabCloseRequested(1);
     emit shell.Tabs.tabCloseRequested(0);
     UsbLinkSetBackend(std::make_shared<CUsbMemBackend>());
 }
@@ -818,7 +832,8 @@ TEST(PortTabs, ASerialDeviceGoneMidStreamLeavesItsTabLostUntilReconnected)
     // Reconnecting while the device is still away says so.
     shell.Tabs.OnReconnectPort();
     ASSERT_TRUE(WaitUntil([&] { return shell.Prompt.Messages.size() == 2; }));
-    EXPECT_EQ(shell.Prompt.Messages.last(), Name(rx) + "|Can not open Port");
+    EXPECT_EQ(shell.Prompt.Messages.last(), Name(rx) + "|Can not open Port\nThe device does not exist (unplugged, or a "
+                                                       "wrong name).");
     EXPECT_TRUE(shows("Stop.png"));
 
     // Back: the tab is live again and commands reach the receiver.

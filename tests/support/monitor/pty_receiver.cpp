@@ -51,6 +51,9 @@ bool PtyReceiver::Plug(const std::string& LinkPath)
     int master = -1;
     if (::openpty(&master, &m_Slave, name, nullptr, nullptr) != 0)
         return false;
+    // A process the test starts does not hold the line: the device would be in use.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_Slave, F_SETFD, FD_CLOEXEC);
     m_Master = master;
     m_SlavePath = name;
     if (!LinkPath.empty())
