@@ -130,7 +130,7 @@ void CMoxelinMainWindow::UpdateStartControls()
     {
         const PageControls page = Page(static_cast<PAGE_E>(i));
         page.pConvert->setEnabled(bFree && m_abSourceReady[i]);
-        page.pStart->setEnabled(bFree && m_abSourceReady[i]);
+        page.pStart->setEnabled(bFree && (m_abSourceReady[i] || (i == PAGE_LOG2LOG && m_bLog2LogOfferedAtStart)));
     }
     // A page 1 source starts a scan, and Clear would take the fields of a
     // running job: neither while the engine is in use.
@@ -467,7 +467,8 @@ int CMoxelinMainWindow::Rnx2RangeProgressThreadProc(CMoxelinMainWindow* pWindow)
 
 void CMoxelinMainWindow::Log2LogMoxelinBtn_Click()
 {
-    if (EngineBusy() || !m_abSourceReady[PAGE_LOG2LOG])
+    // Without a source (the entry offered at start) the checks below say so.
+    if (EngineBusy() || !(m_abSourceReady[PAGE_LOG2LOG] || m_bLog2LogOfferedAtStart))
         return;
     Ui::MoxelinMainWindow& ui = *m_pUi;
     CWorkThread& worker = *m_pWorkThread;
@@ -507,6 +508,7 @@ void CMoxelinMainWindow::Log2LogMoxelinBtn_Click()
 
     m_JobFiles.Clear();
     m_JobFiles.Add(worker.m_sOutFilePath);
+    m_bLog2LogOfferedAtStart = false;
     StartJob(PAGE_LOG2LOG, nSize);
     emit MoxelinLog2LogStart();
     m_pWorkThread->start(QThread::InheritPriority);

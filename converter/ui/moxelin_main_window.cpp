@@ -490,6 +490,7 @@ void CMoxelinMainWindow::MoxelinGUIClearInput()
         for (QLineEdit* pField : Page(static_cast<PAGE_E>(i)).fields)
             pField->clear();
     m_bSourceScanned = false;
+    m_bLog2LogOfferedAtStart = false;
     for (bool& bReady : m_abSourceReady)
         bReady = false;
     UpdateStartControls();

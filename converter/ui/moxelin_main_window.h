@@ -266,6 +266,10 @@ private:
     // that a job may start, and the size of the source its bar is scaled by.
     bool m_abSourceReady[PAGE_COUNT] = {};
     uint64_t m_anProgressSize[PAGE_COUNT] = {};
+    // "Log Trans Log" is offered from the start, before a page 3 source is
+    // chosen (pressed then, it says that there is none); the first page 3
+    // job and "Clear" end that, and the entry follows its button from then on.
+    bool m_bLog2LogOfferedAtStart = true;
     // Set once a page 1 source has been scanned; the RINEX names are only
     // proposed for a scanned source.
     bool m_bSourceScanned = false;

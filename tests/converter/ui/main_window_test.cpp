@@ -110,11 +110,23 @@ TEST_F(MainWindowTest, StartsOnTheFirstOfThreePagesWithItsMenus)
         EXPECT_TRUE(W<QLineEdit>(pRow)->isEnabled()) << pRow;
     for (const char* pRow : {"Rnx2RangeGPSNavFilePath", "Rnx2RangeBDSNavFilePath"})
         EXPECT_FALSE(W<QLineEdit>(pRow)->isEnabled()) << pRow;
-    // Nothing can be started before a source is chosen, from a button or a menu.
+    // No convert button before a source is chosen; of the "Start" entries
+    // only "Log Trans Log" is offered, and pressed without a source it says so
+    // in a message, starting nothing.
     for (const char* pButton : {"Range2RnxMoxelinBtn", "Rnx2RangeMoxelinBtn", "Log2LogMoxelinBtn"})
         EXPECT_FALSE(W<QPushButton>(pButton)->isEnabled()) << pButton;
-    for (const char* pAction : {"actionLog_Trans_Rinex", "actionRinex_Trans_Log", "actionLog_Trans_Log"})
+    for (const char* pAction : {"actionLog_Trans_Rinex", "actionRinex_Trans_Log"})
         EXPECT_FALSE(W<QAction>(pAction)->isEnabled()) << pAction;
+    auto* pLogTransLog = W<QAction>("actionLog_Trans_Log");
+    ASSERT_TRUE(pLogTransLog->isEnabled());
+    pLogTransLog->trigger();
+    ASSERT_EQ(m_Prompt.m_Calls.size(), 1u);
+    EXPECT_EQ(m_Prompt.m_Calls[0].sKind, "message");
+    EXPECT_EQ(m_Prompt.m_Calls[0].eIcon, QMessageBox::Critical);
+    EXPECT_EQ(m_Prompt.m_Calls[0].sTitle, "File Open Error");
+    EXPECT_EQ(m_Prompt.m_Calls[0].sText, "Can not open Source File. Please check your path.");
+    EXPECT_EQ(m_pWindow->WorkThread()->m_nMode.load(), uint32_t(WORK_MODE_IDLE));
+    EXPECT_FALSE(m_pWindow->EngineBusy());
     EXPECT_TRUE(W<QRadioButton>("LogTransBinexFlag")->isHidden());
     EXPECT_FALSE(W<QRadioButton>("BinexTransLogFlag")->isHidden()) << "BINEX records are read";
     EXPECT_FALSE(W<QWidget>("Log2LogOutputFormatGroup")->isEnabled());
