@@ -192,6 +192,70 @@ TEST_F(ConversionJobsTest, RangeLogToRinexWithWindowAndRateWritesWhatTheEngineWr
     }
 }
 
+// A capture with RANGE at 1 Hz and RANGECMP at 2 Hz over 45 s. A 10 s window
+// is chosen, then "Log Type" is looked at and set back before converting: the
+// rates offered follow the message, and the window, the "Sample Rate" box
+// and a rate chosen stay as the user set them.
+TEST_F(ConversionJobsTest, TheLogTypeLeavesTheChosenWindowAndRate)
+{
+    SourceFile src;
+    for (uint32_t k = 0; k <= 90; ++k)
+    {
+        if (k % 2 == 0)
+            AddEpoch(src, Form::RangeText, loggen::Constellation(2, 1), kWeek, kDayMs + k * 500, k * 0.5);
+        AddEpoch(src, Form::RangeCmpText, loggen::Constellation(2, 1), kWeek, kDayMs + k * 500, k * 0.5);
+    }
+    const QString sSource = Write("capture.log", src);
+    const QString sStart = QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 10000);
+    const QString sEnd = QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 20000);
+    struct Case
+    {
+        const char* pRate; // typed with "Sample Rate" checked; null: unchecked
+        int nEpochs;
+        const char* pInterval;
+    };
+    const Case cases[] = {{nullptr, 11, "     1.000"}, {"2", 6, "     2.000"}};
+    Open();
+    W<QComboBox>("RnxVersion")->setCurrentText("3.04");
+    CSampleExtractWindow* pExtract = m_pWindow->SampleExtractWindow();
+    auto* pRates = Find<QComboBox>(pExtract, "SampleRate");
+    auto* pLogType = W<QComboBox>("Range2RinexMsgID");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nEpochs);
+        Load(sSource);
+        W<QPushButton>("ExtractSettings")->click();
+        for (auto field : {std::make_pair("ExtractStartTime", sStart), std::make_pair("ExtractEndTime", sEnd)})
+        {
+            auto* pEdit = Find<QLineEdit>(pExtract, field.first);
+            pEdit->setText(field.second);
+            emit pEdit->editingFinished();
+        }
+        Find<QCheckBox>(pExtract, "SampleRateEnable")->setChecked(c.pRate != nullptr);
+        if (c.pRate)
+            pRates->setCurrentText(c.pRate);
+        Find<QPushButton>(pExtract, "SampleExtractSaveChange")->click();
+        W<QCheckBox>("Range2RnxSampleExtractEnable")->setChecked(true);
+
+        pLogType->setCurrentText("RANGECMP");
+        EXPECT_EQ(pRates->itemText(0), "0.5");
+        pLogType->setCurrentText("RANGE");
+        EXPECT_EQ(pRates->itemText(0), "1");
+        EXPECT_EQ(Find<QLineEdit>(pExtract, "ExtractStartTime")->text(), sStart);
+        EXPECT_EQ(Find<QLineEdit>(pExtract, "ExtractEndTime")->text(), sEnd);
+        EXPECT_EQ(pRates->currentText(), c.pRate ? c.pRate : "1");
+
+        const QString sObs = Text("Range2RnxObsFilePath");
+        ASSERT_EQ(Convert("Range2RnxMoxelinBtn").sText, "Moxelin Complete.");
+        const std::string sText = Read(sObs).toStdString();
+        const std::vector<std::string> times = EpochTimes(sText);
+        ASSERT_EQ(static_cast<int>(times.size()), c.nEpochs);
+        EXPECT_EQ(times.front(), "> 2024 01 01 00 00 28.0000000"); // GPS time, 18 s ahead of UTC
+        EXPECT_EQ(times.back(), "> 2024 01 01 00 00 38.0000000");
+        EXPECT_EQ(HeaderLineText(sText, "INTERVAL").substr(0, 10), c.pInterval);
+    }
+}
+
 // Data from 2005 and 2009 get the leap seconds of their date (13 and 15), in
 // the LEAP SECONDS line and, for a GLONASS-only file, which runs on UTC, in
 // every epoch time; with or without the header windows.
