@@ -174,6 +174,11 @@ private:
     void UpdateMixedNavBox();
     // Whether the chosen version writes RINEX 2 files (2.10 to 2.12, 2.XX).
     bool Rinex2Chosen() const;
+    // The chosen version x 100 (210 ... 304; "2.XX" gives 200).
+    int32_t ChosenRinexVersion() const;
+    // Opens the system boxes of the systems the chosen version knows and
+    // closes the others; bCheck: checks the open ones too.
+    void UpdateSystemBoxes(bool bCheck);
     void SetNavRowEnabled(QLineEdit* pPath, QPushButton* pButton, bool bEnabled);
     // Runs a file chooser for one field; a cancelled chooser keeps the field.
     void ChooseOpenFile(QLineEdit* pField, const QString& sFilter);
@@ -252,6 +257,9 @@ private:
     void StartJob(PAGE_E ePage, uint64_t nSourceSize);
     void FinishJob(PAGE_E ePage, int nStatus);
     void ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingWritten);
+    // A line naming the signals the last range-log job's RINEX version could
+    // not hold, with their counts of observations; empty when there were none.
+    QString UnheldText() const;
 
     std::unique_ptr<Ui::MoxelinMainWindow> m_pUi;
     CObsHeaderWindow* m_pObsHeaderWindow = nullptr;

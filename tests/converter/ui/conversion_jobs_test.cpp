@@ -8,8 +8,6 @@
 #include <QTabWidget>
 
 #include <iterator>
-#include <map>
-#include <sstream>
 
 #include "codec/catalogue.h"
 #include "codec/gnss_time.h"
@@ -444,20 +442,12 @@ TEST_F(ConversionJobsTest, SignalStrengthIndicatorsWithoutAnSTypeGiveNoCn0)
     const QString sObs = Text("Range2RnxObsFilePath");
     ASSERT_EQ(Convert("Range2RnxMoxelinBtn").sText, "Moxelin Complete.");
     const std::string sText = Read(sObs).toStdString();
-    std::map<char, std::vector<std::string>> types; // the SYS / # / OBS TYPES lists
-    std::istringstream in(sText);
-    std::string sLine;
-    char cSystem = ' ';
-    while (std::getline(in, sLine) && sLine.find("END OF HEADER") == std::string::npos)
-    {
-        if (sLine.size() < 80 || sLine.compare(60, 19, "SYS / # / OBS TYPES") != 0)
-            continue;
-        cSystem = sLine[0] != ' ' ? sLine[0] : cSystem;
-        for (size_t c = 7; c + 3 <= 58 && sLine[c] != ' '; c += 4)
-            types[cSystem].push_back(sLine.substr(c, 3));
-    }
+    const std::map<char, std::vector<std::string>> types = Rinex3ObsTypes(sText);
     ASSERT_EQ(types.size(), 2u);
     int nFields = 0;
+    std::istringstream in(sText.substr(sText.find("END OF HEADER")));
+    std::string sLine;
+    std::getline(in, sLine);
     while (std::getline(in, sLine))
     {
         if (sLine.empty() || sLine[0] == '>')
