@@ -188,8 +188,8 @@ QByteArray CKmlTrackWriter::Epoch(const POS_DATA_T& Pos, uint32_t nTag)
             "Speed:%.1f,C:%.1f,RD:%.1f,HDOP:%.1f</TD></TR></TABLE>]]></description>",
             static_cast<int>(Pos.Utc.Hour), static_cast<int>(Pos.Utc.Minute), static_cast<int>(Pos.Utc.Second),
             static_cast<int>(Pos.Utc.Millisecond), static_cast<int32_t>(nTag), szGpsTime, 0,
-            static_cast<int>(Pos.FixQuality), static_cast<int>(Pos.SatsUsed), Pos.Latitude, Pos.Longitude,
-            Pos.Height, Pos.Azimuth, Pos.Roll, Pos.Pitch, Pos.Speed, Pos.Course, 0.0, Pos.HDOP);
+            static_cast<int>(Pos.FixQuality), static_cast<int>(Pos.SatsUsed), Pos.Latitude, Pos.Longitude, Pos.Height,
+            Pos.Azimuth, Pos.Roll, Pos.Pitch, Pos.Speed, Pos.Course, 0.0, Pos.HDOP);
     if (m_Settings.IconColour == KMZ_OWN_ICON)
     {
         AppendF(&s, "<Style><IconStyle><scale>%0.1f</scale>", Scale(m_Settings));

@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "codec/position_logs.h"
+#include "kmz_test_util.h"
 #include "monitor/tools/kmz_gen_diag.h"
 #include "support/frame_builders.h"
 #include "support/log_generator.h"
 #include "support/monitor/receiver_ports.h"
 #include "support/profile_fixture.h"
 #include "support/scripted_prompt.h"
-#include "kmz_test_util.h"
 
 namespace
 {
@@ -166,7 +166,8 @@ TEST_F(KmzWindow, NmeaPlacemarksSayThatNoGpsTimeWasGiven)
     {
         char sTime[16];
         std::snprintf(sTime, sizeof sTime, "0832%02u.%02u", 15 + i, 20 * i);
-        sLog += Nmea(std::string("GPGGA,") + sTime + ",3031.69800,N,11421.34800,E,4,12,0.6,23.412,M,-11.530,M,1.0,0217");
+        sLog +=
+            Nmea(std::string("GPGGA,") + sTime + ",3031.69800,N,11421.34800,E,4,12,0.6,23.412,M,-11.530,M,1.0,0217");
     }
     const QString sPath = m_Dir.filePath(QStringLiteral("rover.txt"));
     QFile f(sPath);
@@ -176,7 +177,8 @@ TEST_F(KmzWindow, NmeaPlacemarksSayThatNoGpsTimeWasGiven)
     ChooseLog(sPath);
     Child<QComboBox>("m_RefMsgCombo")->setCurrentIndex(REF_POS_GGA);
     EXPECT_EQ(Process(), QStringLiteral("KMZ Generation complete|KMZ Generation complete"));
-    const KMZ_CONTENT_T k = ReadKmz(m_Dir.filePath(QStringLiteral("rover.kmz")), m_Dir.filePath(QStringLiteral("s.kml")));
+    const KMZ_CONTENT_T k =
+        ReadKmz(m_Dir.filePath(QStringLiteral("rover.kmz")), m_Dir.filePath(QStringLiteral("s.kml")));
     ASSERT_TRUE(k.Error.isEmpty()) << k.Error.toStdString();
     int nEpochs = 0;
     for (const KML_PLACEMARK_T& m : k.Placemarks)
