@@ -426,7 +426,7 @@ TEST_F(ConversionJobsTest, SignalStrengthIndicatorsWithoutAnSTypeGiveNoCn0)
         {
             RANGE_OBS_T o;
             std::memcpy(&o, record.data() + LOG_HEADER_LENGTH + 4 + i * sizeof(o), sizeof(o));
-            EXPECT_GT(o.Psr, 2e7);
+            EXPECT_GT(+o.Psr, 2e7);
             EXPECT_EQ(+o.CNo, 0.0f) << "PRN " << o.Prn;
             ++nObservations;
         }
