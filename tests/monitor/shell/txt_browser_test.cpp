@@ -228,6 +228,9 @@ TEST(TxtBrowser, A4089FrameThatIsNoUpgradeFrameShowsThePrefixAlone)
     pView->m_DisplayMode = CZvTxtBrowser::DISPLAY_BIN_2_ASCII;
     tabs.show();
     QSignalSpy shown(pView, &CZvTxtBrowser::SignalUpdateOutMsg);
+    // The frames come after the board has answered the property query the
+    // port makes as it opens (what comes before is the query's).
+    ASSERT_TRUE(WaitUntil([&] { return port->IsPropertyValid(); }));
 
     RtcmBuilder reply(4089); // the receiver's reply to an upgrade command, "OK"
     reply.U(4, 0).U(8, 1).U(8, 4).U(8, 0);
