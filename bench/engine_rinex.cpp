@@ -1,5 +1,7 @@
 // Throughput of the RINEX writers on a busy epoch: 48 satellites of four
-// systems with three signals each, as a 20 Hz multi-GNSS receiver gives them.
+// systems with three signals each, as a 20 Hz multi-GNSS receiver gives them;
+// and of the count of what a version cannot hold, which a job makes of each
+// epoch beside writing it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,6 +85,25 @@ void WriteEpoch(benchmark::State& st, int32_t nVersion)
 void BM_RinexEpoch304(benchmark::State& st) { WriteEpoch(st, 304); }
 void BM_RinexEpoch211(benchmark::State& st) { WriteEpoch(st, 211); }
 
+// What a job adds to each epoch it writes: the count of the observations the
+// version cannot hold (here none, the common case).
+void CountUnheld(benchmark::State& st, int32_t nVersion)
+{
+    BusyEpoch epoch(nVersion);
+    auto pLayout = std::make_unique<RinexEpochLayout>();
+    PrepareRinexEpochLayout(&epoch.header, pLayout.get());
+    auto pUnheld = std::make_unique<RinexUnheldSignals>();
+    for (auto _ : st)
+    {
+        CountRinexUnheldSignals(&epoch.state, epoch.index.data(), *pLayout, pUnheld.get());
+        benchmark::DoNotOptimize(pUnheld->nKinds);
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+
+void BM_RinexUnheldCount304(benchmark::State& st) { CountUnheld(st, 304); }
+void BM_RinexUnheldCount211(benchmark::State& st) { CountUnheld(st, 211); }
+
 void BM_RinexDouble(benchmark::State& st)
 {
     char sz[32];
@@ -98,4 +119,6 @@ void BM_RinexDouble(benchmark::State& st)
 
 BENCHMARK(BM_RinexEpoch304);
 BENCHMARK(BM_RinexEpoch211);
+BENCHMARK(BM_RinexUnheldCount304);
+BENCHMARK(BM_RinexUnheldCount211);
 BENCHMARK(BM_RinexDouble);

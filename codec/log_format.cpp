@@ -60,6 +60,43 @@ int WriteHeaderText(const char* pName, const BinaryLogHeader* pHeader, const cha
 
 bool InRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
+// The digits of pText in a base (16 or 10), all of them; false for an empty
+// text, another character or a value above nMax.
+bool ReadDigits(const char* pText, unsigned nBase, uint64_t nMax, uint64_t* pValue)
+{
+    uint64_t v = 0;
+    for (const char* p = pText; *p; ++p)
+    {
+        const char c = *p;
+        unsigned d = 0;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (nBase == 16 && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (nBase == 16 && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+        v = v * nBase + d;
+        if (v > nMax)
+            return false;
+    }
+    *pValue = v;
+    return *pText != '\0';
+}
+
+// The receiver status or the reserved field of a text header, each judged on
+// its own text: hexadecimal when shorter than 9 characters (as receivers
+// write them, "%08x" and "%04x"), else decimal. A short text of decimal
+// digits whose hexadecimal value does not fit the field is taken as decimal,
+// as another program may write a reserved field of 5 digits.
+bool ReadHeaderStatusField(const char* pText, uint64_t nMax, uint64_t* pValue)
+{
+    if (std::strlen(pText) >= 9)
+        return ReadDigits(pText, 10, nMax, pValue);
+    return ReadDigits(pText, 16, nMax, pValue) || ReadDigits(pText, 10, nMax, pValue);
+}
+
 // Milliseconds of the week from a seconds field; false when it does not fit 32 bits.
 bool SecondsToMs(double dSeconds, uint32_t* pMs)
 {
@@ -115,38 +152,22 @@ int ParseAsciiHeader(const char* pText, int32_t nLength, uint16_t nMessageId, Bi
     std::memcpy(work, pText, n);
     work[n] = '\0';
 
-    char port[31] = "", status[31] = "";
+    char port[31] = "", status[31] = "", recvStatus[31] = "", reserved[31] = "";
     int nSeq = 0, nWeek = 0;
     float fIdle = 0;
     double dSeconds = 0;
-    unsigned uRecvStatus = 0, uReserved = 0, uVersion = 0;
-    int nRecvStatus = 0, nReserved = 0;
-    long long llRecvStatus, llReserved;
-    if (std::sscanf(work, "%*[^,],%30[^,],%d,%f,%30[^,],%d,%lf,%8x,%4x,%u", port, &nSeq, &fIdle, status, &nWeek,
-                    &dSeconds, &uRecvStatus, &uReserved, &uVersion) == 9)
-    {
-        llRecvStatus = uRecvStatus;
-        llReserved = uReserved;
-    }
-    else if (std::sscanf(work, " %*[^,],%30[^,],%d,%f,%30[^,],%d,%lf,%8x,%d,%u", port, &nSeq, &fIdle, status, &nWeek,
-                         &dSeconds, &uRecvStatus, &nReserved, &uVersion) == 9)
-    {
-        llRecvStatus = uRecvStatus;
-        llReserved = nReserved;
-    }
-    else if (std::sscanf(work, "%*[^,],%30[^,],%d,%f,%30[^,],%d,%lf,%d,%d,%u", port, &nSeq, &fIdle, status, &nWeek,
-                         &dSeconds, &nRecvStatus, &nReserved, &uVersion) == 9)
-    {
-        llRecvStatus = static_cast<uint32_t>(nRecvStatus);
-        llReserved = nReserved;
-    }
-    else
+    unsigned uVersion = 0;
+    uint64_t nRecvStatus = 0, nReserved = 0;
+    if (std::sscanf(work, "%*[^,],%30[^,],%d,%f,%30[^,],%d,%lf,%30[^,],%30[^,],%u", port, &nSeq, &fIdle, status, &nWeek,
+                    &dSeconds, recvStatus, reserved, &uVersion) != 9 ||
+        !ReadHeaderStatusField(recvStatus, 0xFFFFFFFFu, &nRecvStatus) ||
+        !ReadHeaderStatusField(reserved, 0xFFFF, &nReserved))
         return 0;
 
     const double dIdleBytes = std::floor(static_cast<double>(fIdle) * 2.0 + 0.5);
     uint32_t nMs = 0;
-    if (!InRange(nSeq, 0, 0xFFFF) || !InRange(nWeek, 0, 0xFFFF) || !InRange(llReserved, 0, 0xFFFF) ||
-        uVersion > 0xFFFF || !(dIdleBytes >= 0.0 && dIdleBytes <= 255.0) || !SecondsToMs(dSeconds, &nMs))
+    if (!InRange(nSeq, 0, 0xFFFF) || !InRange(nWeek, 0, 0xFFFF) || uVersion > 0xFFFF ||
+        !(dIdleBytes >= 0.0 && dIdleBytes <= 255.0) || !SecondsToMs(dSeconds, &nMs))
         return 0;
 
     pHeader->Sync[0] = LOG_SYNC_0;
@@ -161,8 +182,8 @@ int ParseAsciiHeader(const char* pText, int32_t nLength, uint16_t nMessageId, Bi
     pHeader->TimeStatus = TimeStatusFromText(status);
     pHeader->Week = static_cast<uint16_t>(nWeek);
     pHeader->Milliseconds = nMs;
-    pHeader->ReceiverStatus = static_cast<uint32_t>(llRecvStatus);
-    pHeader->Reserved = static_cast<uint16_t>(llReserved);
+    pHeader->ReceiverStatus = static_cast<uint32_t>(nRecvStatus);
+    pHeader->Reserved = static_cast<uint16_t>(nReserved);
     pHeader->SoftwareVersion = static_cast<uint16_t>(uVersion);
     return 1;
 }

@@ -103,9 +103,11 @@ int WriteAsciiHeaderEx(const char* pName, const BinaryLogHeader* pHeader, int32_
 // pText (from "#" up to ";") into a long header: sync AA 44 12, header length
 // 28, the given message ID, message type 0, port code by name, idle byte =
 // idle value x 2 (rounded), time status by name (or as a number), week,
-// milliseconds = seconds x 1000 + 0.5. MessageLength is left untouched for the
-// caller. Returns 1, or 0 when the header does not read or a value does not
-// fit its field.
+// milliseconds = seconds x 1000 + 0.5, and the receiver status and reserved
+// field each read on its own text (hexadecimal when shorter than 9
+// characters, else decimal). MessageLength is left untouched for the caller.
+// Returns 1, or 0 when the header does not read or a value does not fit its
+// field.
 int ParseAsciiHeader(const char* pText, int32_t nLength, uint16_t nMessageId, BinaryLogHeader* pHeader);
 
 // Writes "%NAMESA,week,seconds;" of a short header.

@@ -384,22 +384,15 @@ double RangeCmpRollWavelength(uint32_t uStatus, uint16_t uPrn, uint16_t uGloFreq
     if (!PrnInRange(system, uPrn))
         return 0;
     const uint16_t code = TrackSignalCarrierCode(system, type);
-    if (code == SIGNAL_CODE_NONE)
+    if (code == SIGNAL_CODE_NONE || (system == TRACK_SYS_GLONASS && uGloFreq >= GLO_CHANNEL_INDEX_COUNT))
         return 0;
-    double f = 0;
-    if (!SignalCarrierFrequency(code, &f))
-        return 0;
-    if (system == TRACK_SYS_GLONASS)
-    {
-        if (uGloFreq >= GLO_CHANNEL_INDEX_COUNT)
-            return 0;
-        const double k = double(uGloFreq) - 7.0;
-        if (SignalCodeBand(code) < 2)
-            f += k * GloChannelSpacing(SignalCodeBand(code));
-        else if (IsMonitorProfile() && bExpansionSide)
-            f = 1204.704e6 + k * 0.423e6; // the monitor's own rule for GLONASS L3
-    }
-    return f > 0 ? SPEED_OF_LIGHT / f : 0.0;
+    // Both programs count roll-overs with the wavelength table, which is not
+    // the monitor's carrier table (that one has no QZSS L6); the monitor
+    // differs only in its own rule for GLONASS L3 when it expands.
+    if (system == TRACK_SYS_GLONASS && SignalCodeBand(code) >= 2 && IsMonitorProfile() && bExpansionSide)
+        return SPEED_OF_LIGHT / (1204.704e6 + (double(uGloFreq) - 7.0) * 0.423e6);
+    double lambda = 0;
+    return SignalWavelength(code, uGloFreq, &lambda) ? lambda : 0.0;
 }
 
 int32_t AdrRollCount(uint32_t uStatus, uint16_t uPrn, uint16_t uGloFreq, double dPsr, double dAdr)

@@ -432,6 +432,9 @@ private:
             ++m_Counts.nEpochsRepeated;
             return CONVERT_OK;
         }
+        // What the version cannot hold is left out of the epoch, and named
+        // when the job ends.
+        CountRinexUnheldSignals(&state, pIndex, Layout(), &m_Counts.Unheld);
         // The header gives the epochs their time system, so it is formatted
         // first; the file is created only once an epoch has something to
         // hold, and its first observation is that epoch. The last one is
@@ -703,8 +706,11 @@ private:
     {
         EphemKind kind;
         const uint32_t nBody = nLength - LOG_HEADER_LENGTH;
+        // A system the file's version does not know has no navigation file either.
+        const int32_t nVersion = m_Job.pObsHeader->nVersion;
         if (!EphemKindOf(h.MessageId, h.MessageLength < nBody ? h.MessageLength : nBody, &kind) ||
-            !(m_Job.nSysMask & (1u << kind.nSystem)))
+            !(m_Job.nSysMask & (1u << kind.nSystem)) ||
+            (nVersion > 0 && !RinexVersionHasSystem(nVersion, kind.nSystem)))
             return CONVERT_OK;
         if (nBody < kind.nBodySize)
         {

@@ -9,6 +9,7 @@
 #include "codec/signals.h"
 #include "converter/engine/log_source.h"
 #include "converter/engine/rinex_nav.h"
+#include "converter/engine/rinex_obs_epoch.h"
 #include "converter/engine/rinex_obs_header.h"
 
 struct RangeToRinexJob
@@ -60,6 +61,9 @@ struct RangeToRinexCounts
     uint32_t nEphemeridesRepeated;
     uint32_t nUndecodable;  // logs of a wanted kind whose body did not decode
     uint32_t nDumpFailures; // ephemerides that could not be dumped
+    // Observations of the epochs within the time window and the sample rate
+    // that the file's version has no place for.
+    RinexUnheldSignals Unheld;
 };
 
 // How far an epoch may lie from a multiple of the sample interval and still

@@ -212,6 +212,18 @@ int RinexObsCode(uint32_t nCode, uint32_t nSystem, int32_t nVersion, char szCode
     return 1;
 }
 
+void RinexSignalName(uint32_t nCode, uint32_t nSystem, char szName[4])
+{
+    const char cLetter = RinexSystemLetter(nSystem);
+    szName[0] = cLetter ? cLetter : '?';
+    if (!RinexObsCode(nCode, nSystem, 304, szName + 1))
+    {
+        szName[1] = '?';
+        szName[2] = 0;
+    }
+    szName[3] = 0;
+}
+
 int SignalCodeToRinexCode(uint32_t nCode, uint32_t nSystem, int32_t nVersion, RinexCodeList* pList)
 {
     char szCode[3];

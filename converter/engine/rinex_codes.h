@@ -42,6 +42,11 @@ bool RinexVersionHasSystem(int32_t nVersion, uint32_t nSystem);
 // defines no such signal (then szCode is empty).
 int RinexObsCode(uint32_t nCode, uint32_t nSystem, int32_t nVersion, char szCode[3]);
 
+// A signal's name for people: the system letter and the observation code
+// RINEX 3.04 gives it ("C1P", "R3Q", "J6L"); the letter and "?" for a signal
+// that has none.
+void RinexSignalName(uint32_t nCode, uint32_t nSystem, char szName[4]);
+
 // Distinct RINEX 3 codes of one system, in the order first seen.
 struct RinexCodeList
 {

@@ -328,6 +328,59 @@ const RinexEpochLayout& LayoutOf(const RinexObsHeader* pHeader)
     return layout;
 }
 
+// Whether a column of the RINEX 2 record takes the signal: its pseudorange
+// code, or its band for the phase, Doppler and strength.
+bool Rinex2ColumnTakes(const Rinex2Signal& sig, uint32_t s, const RinexEpochLayout& layout)
+{
+    for (uint32_t i = 0; i < layout.nRinex2Columns; ++i)
+    {
+        const RinexEpochLayout::Rinex2Column& col = layout.aRinex2Columns[i];
+        if (col.nSystem >= 0 && col.nSystem != static_cast<int>(s))
+            continue;
+        const bool bPseudorange = col.szType[0] == 'C' || col.szType[0] == 'P';
+        if (bPseudorange ? std::strcmp(sig.szPseudorange, col.szType) == 0 : sig.cBand == col.szType[1])
+            return true;
+    }
+    return false;
+}
+
+bool SignalHeld(const ObsSignalSlot& slot, uint32_t s, const RinexEpochLayout& layout, HeaderCodes& codes)
+{
+    if (!RinexSystemWritten(layout.pHeader, s))
+        return false;
+    if (layout.nVersion < 300)
+    {
+        Rinex2Signal sig;
+        return SignalCodeToRinex2(slot.nObsCode, s, layout.nVersion, &sig) && Rinex2ColumnTakes(sig, s, layout);
+    }
+    const RinexSystemBlock& block = layout.pHeader->Systems[s];
+    const uint32_t nColumns = std::min<uint32_t>(block.nCodeCount, RINEX_MAX_CODES);
+    // Mostly a signal whose code made a column; else one that shares its RINEX code.
+    for (uint32_t c = 0; c < nColumns; ++c)
+        if (block.aCodes[c] == slot.nObsCode)
+            return true;
+    char szCode[3];
+    codes.SignalCode(slot.nObsCode, s, szCode);
+    for (uint32_t c = 0; c < nColumns; ++c)
+        if (SameCode(layout.aCodes[s][c], szCode))
+            return true;
+    return false;
+}
+
+void AddUnheld(RinexUnheldSignals* pUnheld, uint32_t s, uint32_t nCode)
+{
+    for (uint32_t i = 0; i < pUnheld->nKinds; ++i)
+        if (pUnheld->aKinds[i].nSystem == s && pUnheld->aKinds[i].nCode == nCode)
+        {
+            ++pUnheld->aKinds[i].nCount;
+            return;
+        }
+    if (pUnheld->nKinds < RinexUnheldSignals::MAX_KINDS)
+        pUnheld->aKinds[pUnheld->nKinds++] = {s, nCode, 1};
+    else
+        ++pUnheld->nOther;
+}
+
 // Whether the satellite of the entry gets a record (the probe of the writers).
 bool SatelliteWritten(const EpochIndexEntry& entry, const RinexEpochLayout& layout, HeaderCodes& codes)
 {
@@ -389,6 +442,43 @@ uint32_t ListRinexEpochSatellites(const ConvertState* pEpoch, const EpochIndexEn
         if (SatelliteWritten(pIndex[e], layout, codes))
             pWritten[nWritten++] = static_cast<uint16_t>(e);
     return nWritten;
+}
+
+void CountRinexUnheldSignals(const ConvertState* pEpoch, const EpochIndexEntry* pIndex, const RinexEpochLayout& layout,
+                             RinexUnheldSignals* pUnheld)
+{
+    if (!pEpoch || !pIndex || !layout.pHeader || !pUnheld)
+        return;
+    HeaderCodes codes(layout);
+    // An epoch has few distinct signals: each is judged once where that
+    // costs more than a look at the columns' codes (RINEX 2).
+    const bool bRemember = layout.nVersion < 300;
+    struct Judged
+    {
+        uint32_t nSystem;
+        uint16_t nCode;
+        bool bHeld;
+    };
+    Judged aJudged[32];
+    uint32_t nJudged = 0;
+    for (uint32_t e = 0; e < pEpoch->nSatCount && e < OBS_MAX_SATS; ++e)
+    {
+        const EpochIndexEntry& entry = pIndex[e];
+        const uint32_t s = entry.Sat.nSystem;
+        for (uint32_t j = 0; j < entry.nSlotCount && j < OBS_SIGNALS_PER_SAT; ++j)
+        {
+            const ObsSignalSlot& slot = entry.Slots[j];
+            const Judged* pJudged = nullptr;
+            for (uint32_t i = 0; bRemember && i < nJudged && !pJudged; ++i)
+                if (aJudged[i].nCode == slot.nObsCode && aJudged[i].nSystem == s)
+                    pJudged = &aJudged[i];
+            const bool bHeld = pJudged ? pJudged->bHeld : SignalHeld(slot, s, layout, codes);
+            if (bRemember && !pJudged && nJudged < sizeof aJudged / sizeof aJudged[0])
+                aJudged[nJudged++] = {s, slot.nObsCode, bHeld};
+            if (!bHeld)
+                AddUnheld(pUnheld, s, slot.nObsCode);
+        }
+    }
 }
 
 int RinexEpochTextBound(const ConvertState* pEpoch, const RinexObsHeader* pHeader, uint32_t nWritten)

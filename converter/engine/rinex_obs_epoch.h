@@ -108,6 +108,33 @@ int FormatRinexObsEpoch(const ConvertState* pEpoch, const EpochIndexEntry* pInde
                         const uint8_t* pLli, const uint16_t* pWritten, uint32_t nWritten, char* pBuffer,
                         uint32_t nCapacity);
 
+// Observations that a file cannot hold, by system and signal code: signals
+// the file's RINEX version defines no observation code for (BeiDou B1C, B2a
+// and B2b below 3.04, GLONASS G3 below 3.02, ...) and signals of a system the
+// version does not know. A job counts them so that it can name them.
+struct RinexUnheldSignals
+{
+    enum : uint32_t
+    {
+        MAX_KINDS = 64,
+    };
+    struct Kind
+    {
+        uint32_t nSystem;
+        uint32_t nCode; // observation code
+        uint64_t nCount;
+    };
+    uint32_t nKinds;
+    Kind aKinds[MAX_KINDS]; // in the order first met
+    uint64_t nOther;        // of kinds beyond MAX_KINDS
+};
+
+// Adds the epoch's observations that no column of the layout's header takes.
+// The epoch store holds the job's systems only, so every one is an
+// observation the job was asked for.
+void CountRinexUnheldSignals(const ConvertState* pEpoch, const EpochIndexEntry* pIndex, const RinexEpochLayout& layout,
+                             RinexUnheldSignals* pUnheld);
+
 // Formats the epoch and writes it to the open file. Returns 0, or -1 when the
 // text could not be formatted or written.
 int WriteRinexObsEpochBlock(const ConvertState* pEpoch, const EpochIndexEntry* pIndex, const RinexObsHeader* pHeader,

@@ -187,7 +187,6 @@ struct SignalObs
     uint32_t nCode;
     uint8_t nHas;
     uint8_t nLli;
-    uint8_t nSsi;
     double dPsr;
     double dPhase;
     double dDoppler;
@@ -305,20 +304,20 @@ int SystemOfLetter(char c)
     return s == GNSS_SYSTEM_SBAS ? -1 : s;
 }
 
-// One 16-column observation field starting at nColumn: value (F14.3), loss
-// of lock and signal strength. False when the value is blank or no number.
-bool ReadField(const RinexLine& line, uint32_t nColumn, double* pValue, uint8_t* pLli, uint8_t* pSsi)
+// One 16-column observation field starting at nColumn: value (F14.3) and
+// loss of lock. False when the value is blank or no number. The signal
+// strength indicator behind them is a class of C/N0, not a value: a C/N0
+// comes only from an S observation.
+bool ReadField(const RinexLine& line, uint32_t nColumn, double* pValue, uint8_t* pLli)
 {
     if (line.Blank(nColumn, nColumn + 13) || !RinexNumber(line, nColumn, nColumn + 13, pValue))
         return false;
     const char cLli = line.At(nColumn + 14);
-    const char cSsi = line.At(nColumn + 15);
     *pLli = cLli >= '0' && cLli <= '9' ? static_cast<uint8_t>(cLli - '0') : 0;
-    *pSsi = cSsi >= '0' && cSsi <= '9' ? static_cast<uint8_t>(cSsi - '0') : 0;
     return true;
 }
 
-void StoreValue(SignalObs* pSig, OBS_KIND_E eKind, double dValue, uint8_t nLli, uint8_t nSsi)
+void StoreValue(SignalObs* pSig, OBS_KIND_E eKind, double dValue, uint8_t nLli)
 {
     if (!pSig)
         return;
@@ -330,8 +329,6 @@ void StoreValue(SignalObs* pSig, OBS_KIND_E eKind, double dValue, uint8_t nLli, 
         {
             pSig->dPsr = dValue;
             pSig->nHas |= HAS_CODE;
-            if (nSsi && !pSig->nSsi)
-                pSig->nSsi = nSsi;
         }
         break;
     case KIND_PHASE:
@@ -340,8 +337,6 @@ void StoreValue(SignalObs* pSig, OBS_KIND_E eKind, double dValue, uint8_t nLli, 
             pSig->dPhase = dValue;
             pSig->nLli = nLli;
             pSig->nHas |= HAS_PHASE;
-            if (nSsi)
-                pSig->nSsi = nSsi;
         }
         break;
     case KIND_DOPPLER:
@@ -487,8 +482,9 @@ uint16_t BuildRangeRecord(ObsReader& r)
             o.Psr = sig.dPsr;
             o.Adr = bPhase ? -sig.dPhase : 0.0;
             o.Doppler = static_cast<float>(sig.dDoppler);
-            // Without a strength column the indicator gives a rough C/N0.
-            o.CNo = static_cast<float>((sig.nHas & HAS_SNR) ? sig.dSnr : sig.nSsi * 6.0);
+            // Without an S observation the C/N0 is unknown: 0, which the
+            // RINEX writers leave blank.
+            o.CNo = static_cast<float>((sig.nHas & HAS_SNR) ? sig.dSnr : 0.0);
             o.LockTime = static_cast<float>(dLockMs / 1000.0);
             o.TrackingStatus = uStatus;
             r.Codes[n++] = static_cast<uint16_t>(sig.nCode);
@@ -554,10 +550,10 @@ void ReadRinex3Satellite(ObsReader& r, const RinexLine& line)
     {
         const Column& col = r.aColumns[nSystem][k];
         double d = 0;
-        uint8_t nLli = 0, nSsi = 0;
-        if (col.eKind == KIND_NONE || col.nCode == kNoCode || !ReadField(line, 4 + 16 * k, &d, &nLli, &nSsi))
+        uint8_t nLli = 0;
+        if (col.eKind == KIND_NONE || col.nCode == kNoCode || !ReadField(line, 4 + 16 * k, &d, &nLli))
             continue;
-        StoreValue(pSat->Signal(col.nCode), col.eKind, d, nLli, nSsi);
+        StoreValue(pSat->Signal(col.nCode), col.eKind, d, nLli);
     }
 }
 
@@ -641,7 +637,7 @@ void ReadRinex2Satellite(ObsReader& r, RinexLineReader& lines, int nSystem, uint
         OBS_KIND_E eKind;
         char cBand;
         double d;
-        uint8_t nLli, nSsi;
+        uint8_t nLli;
     };
     Pending pending[RINEX2_MAX_TYPES];
     uint32_t nPending = 0;
@@ -656,22 +652,22 @@ void ReadRinex2Satellite(ObsReader& r, RinexLineReader& lines, int nSystem, uint
         {
             const char* pType = r.Header.szRinex2Types[l * 5 + f];
             double d = 0;
-            uint8_t nLli = 0, nSsi = 0;
+            uint8_t nLli = 0;
             const OBS_KIND_E eKind = KindOf(pType[0]);
-            if (eKind == KIND_NONE || !ReadField(line, 1 + 16 * f, &d, &nLli, &nSsi))
+            if (eKind == KIND_NONE || !ReadField(line, 1 + 16 * f, &d, &nLli))
                 continue;
             if (r.bLetterCoded)
             {
                 const uint32_t nCode = Rinex2BandCode(pSat->nSystem, pType[1]);
                 if (nCode != kNoCode)
-                    StoreValue(pSat->Signal(nCode), eKind, d, nLli, nSsi);
+                    StoreValue(pSat->Signal(nCode), eKind, d, nLli);
                 continue;
             }
             const Rinex2Code* pCode = eKind == KIND_CODE ? FindRinex2Code(pSat->nSystem, pType[0], pType[1]) : nullptr;
             if (pCode)
-                StoreValue(pSat->Signal(pCode->nCode), eKind, d, nLli, nSsi);
+                StoreValue(pSat->Signal(pCode->nCode), eKind, d, nLli);
             else if (eKind != KIND_CODE)
-                pending[nPending++] = Pending{eKind, pType[1], d, nLli, nSsi};
+                pending[nPending++] = Pending{eKind, pType[1], d, nLli};
         }
     }
     for (uint32_t i = 0; pSat && i < nPending; ++i)
@@ -696,7 +692,7 @@ void ReadRinex2Satellite(ObsReader& r, RinexLineReader& lines, int nSystem, uint
         if (!pBest)
             pBest = pAny;
         if (pBest)
-            StoreValue(pSat->Signal(pBest->nCode), p.eKind, p.d, p.nLli, p.nSsi);
+            StoreValue(pSat->Signal(pBest->nCode), p.eKind, p.d, p.nLli);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "converter/engine/engine_state.h"
 #include "converter/engine/ephem_dump.h"
 #include "converter/engine/log_to_log.h"
+#include "converter/engine/rinex_codes.h"
 #include "converter/engine/rinex_obs_header.h"
 #include "converter/engine/source_scan.h"
 #include "converter/engine/work_thread.h"
@@ -130,7 +131,7 @@ void CMoxelinMainWindow::UpdateStartControls()
     {
         const PageControls page = Page(static_cast<PAGE_E>(i));
         page.pConvert->setEnabled(bFree && m_abSourceReady[i]);
-        page.pStart->setEnabled(bFree && m_abSourceReady[i]);
+        page.pStart->setEnabled(bFree && (m_abSourceReady[i] || (i == PAGE_LOG2LOG && m_bLog2LogOfferedAtStart)));
     }
     // A page 1 source starts a scan, and Clear would take the fields of a
     // running job: neither while the engine is in use.
@@ -397,9 +398,7 @@ void CMoxelinMainWindow::PrepareRange2RnxHeader()
 
     // A leap value typed in the navigation header window since the load wins too.
     ApplyLeapSeconds();
-    double dVersion = 0.0;
-    QStringToDouble(worker.m_sRinexVersion, &dVersion);
-    pHeader->nVersion = static_cast<int32_t>(dVersion * 100.0);
+    pHeader->nVersion = ChosenRinexVersion();
     const int nKind = ChosenScanKind();
     if (nKind >= 0)
     {
@@ -467,7 +466,8 @@ int CMoxelinMainWindow::Rnx2RangeProgressThreadProc(CMoxelinMainWindow* pWindow)
 
 void CMoxelinMainWindow::Log2LogMoxelinBtn_Click()
 {
-    if (EngineBusy() || !m_abSourceReady[PAGE_LOG2LOG])
+    // Without a source (the entry offered at start) the checks below say so.
+    if (EngineBusy() || !(m_abSourceReady[PAGE_LOG2LOG] || m_bLog2LogOfferedAtStart))
         return;
     Ui::MoxelinMainWindow& ui = *m_pUi;
     CWorkThread& worker = *m_pWorkThread;
@@ -507,6 +507,7 @@ void CMoxelinMainWindow::Log2LogMoxelinBtn_Click()
 
     m_JobFiles.Clear();
     m_JobFiles.Add(worker.m_sOutFilePath);
+    m_bLog2LogOfferedAtStart = false;
     StartJob(PAGE_LOG2LOG, nSize);
     emit MoxelinLog2LogStart();
     m_pWorkThread->start(QThread::InheritPriority);
@@ -552,6 +553,24 @@ void CMoxelinMainWindow::FinishJob(PAGE_E ePage, int nStatus)
     UpdateStartControls();
 }
 
+QString CMoxelinMainWindow::UnheldText() const
+{
+    const RinexUnheldSignals& unheld = m_pWorkThread->m_Range2RnxCounts.Unheld;
+    if (unheld.nKinds == 0)
+        return QString();
+    QStringList names;
+    for (uint32_t i = 0; i < unheld.nKinds && i < RinexUnheldSignals::MAX_KINDS; ++i)
+    {
+        char szName[4];
+        RinexSignalName(unheld.aKinds[i].nCode, unheld.aKinds[i].nSystem, szName);
+        names << QString("%1 (%2)").arg(QLatin1String(szName)).arg(unheld.aKinds[i].nCount);
+    }
+    if (unheld.nOther > 0)
+        names << QString("... (%1)").arg(unheld.nOther);
+    return "\n" + tr("RINEX %1 has no observation code for these signals; their observations were left out: %2.")
+                      .arg(m_pWorkThread->m_sRinexVersion, names.join(", "));
+}
+
 void CMoxelinMainWindow::ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingWritten)
 {
     CUserPrompt* pPrompt = UserPrompt();
@@ -571,7 +590,10 @@ void CMoxelinMainWindow::ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingW
                             "sample extraction."));
     else if (ePage == PAGE_RANGE2RNX && nStatus == CONVERT_EPHEM_DUMP_FAILED)
         pPrompt->Message(this, QMessageBox::Warning, tr("Warning"),
-                         tr("Moxelin Complete, but the ephemeris logs could not be saved beside the output files."));
+                         tr("Moxelin Complete, but the ephemeris logs could not be saved beside the output files.") +
+                             UnheldText());
+    else if (ePage == PAGE_RANGE2RNX && nStatus == CONVERT_OK && !UnheldText().isEmpty())
+        pPrompt->Message(this, QMessageBox::Warning, tr("Warning"), tr("Moxelin Complete.") + UnheldText());
     else if (nStatus == CONVERT_OK && bNothingWritten)
         pPrompt->Message(this, QMessageBox::Warning, tr("Warning"), tr("No log of the source could be converted."));
     else if (nStatus == CONVERT_OK && ePage != PAGE_RANGE2RNX && m_pWorkThread->m_Phases.nDropped > 0)

@@ -11,10 +11,12 @@
 #include <QLocale>
 #include <QUrl>
 
+#include "converter/engine/rinex_codes.h"
 #include "converter/engine/rinex_obs_header.h"
 #include "converter/engine/source_scan.h"
 #include "converter/engine/work_thread.h"
 #include "converter/ui/about_moxelin_dialog.h"
+#include "converter/ui/field_text.h"
 #include "converter/ui/file_filters.h"
 #include "converter/ui/nav_header_window.h"
 #include "converter/ui/obs_header_window.h"
@@ -230,6 +232,7 @@ void CMoxelinMainWindow::OnLanguageUpdate()
     if (m_pUi->Range2RnxMixedNavEnable->isChecked())
         m_pUi->GPSNavFileLabel->setText(tr("Nav File"));
     UpdateMixedNavBox();
+    UpdateSystemBoxes(false);
     m_pUi->ProgressBarState->setText(tr(m_pStateText));
     m_pChineseAction->setText(tr("Chinese"));
     m_pEnglishAction->setText(tr("English"));
@@ -358,29 +361,48 @@ void CMoxelinMainWindow::RnxVersion_currentIndexChanged()
     Ui::MoxelinMainWindow& ui = *m_pUi;
     if (m_bSourceScanned && ui.Range2RnxSrcFilePath->text().size() >= 2)
         SetRinexOutputFileNames();
-    const int i = ui.RnxVersion->currentIndex();
-    if (i > 2)
-    {
-        for (QCheckBox* pBox : {ui.BDSValidFlag, ui.GALValidFlag, ui.QzssValidFlag})
-        {
-            pBox->setEnabled(true);
-            pBox->setChecked(true);
-        }
-        UpdateMixedNavBox();
-        UpdateNavRows();
-        emit Signal_RinexVersion3();
-        return;
-    }
-    for (QCheckBox* pBox : {ui.BDSValidFlag, ui.QzssValidFlag})
-    {
-        pBox->setEnabled(false);
-        pBox->setChecked(false);
-    }
-    ui.GALValidFlag->setEnabled(i > 0);
-    ui.GALValidFlag->setChecked(i > 0);
+    UpdateSystemBoxes(true);
     UpdateMixedNavBox();
     UpdateNavRows();
-    emit Signal_RinexVersion2();
+    if (ui.RnxVersion->currentIndex() > 2)
+        emit Signal_RinexVersion3();
+    else
+        emit Signal_RinexVersion2();
+}
+
+int32_t CMoxelinMainWindow::ChosenRinexVersion() const
+{
+    double dVersion = 0.0;
+    QStringToDouble(m_pUi->RnxVersion->currentText(), &dVersion);
+    return static_cast<int32_t>(dVersion * 100.0);
+}
+
+// The boxes of the systems the chosen version knows are open, the others
+// closed and unchecked (their observations and navigation files are not
+// written), with a tooltip that says why. With bCheck the open ones are
+// checked too, as a version change does.
+void CMoxelinMainWindow::UpdateSystemBoxes(bool bCheck)
+{
+    Ui::MoxelinMainWindow& ui = *m_pUi;
+    const int32_t nVersion = ChosenRinexVersion();
+    const struct
+    {
+        QCheckBox* pBox;
+        uint32_t nSystem;
+    } boxes[] = {{ui.GALValidFlag, GNSS_SYSTEM_GALILEO},
+                 {ui.BDSValidFlag, GNSS_SYSTEM_BDS},
+                 {ui.QzssValidFlag, GNSS_SYSTEM_QZSS}};
+    for (const auto& box : boxes)
+    {
+        const bool bHeld = RinexVersionHasSystem(nVersion, box.nSystem);
+        box.pBox->setEnabled(bHeld);
+        if (bCheck || !bHeld)
+            box.pBox->setChecked(bHeld);
+        box.pBox->setToolTip(bHeld ? QString()
+                                   : tr("RINEX %1 has no place for this system:\nits observations and navigation "
+                                        "file are not written.")
+                                         .arg(ui.RnxVersion->currentText()));
+    }
 }
 
 bool CMoxelinMainWindow::Rinex2Chosen() const { return m_pUi->RnxVersion->currentIndex() < 4; }
@@ -490,6 +512,7 @@ void CMoxelinMainWindow::MoxelinGUIClearInput()
         for (QLineEdit* pField : Page(static_cast<PAGE_E>(i)).fields)
             pField->clear();
     m_bSourceScanned = false;
+    m_bLog2LogOfferedAtStart = false;
     for (bool& bReady : m_abSourceReady)
         bReady = false;
     UpdateStartControls();

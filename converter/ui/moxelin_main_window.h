@@ -174,6 +174,11 @@ private:
     void UpdateMixedNavBox();
     // Whether the chosen version writes RINEX 2 files (2.10 to 2.12, 2.XX).
     bool Rinex2Chosen() const;
+    // The chosen version x 100 (210 ... 304; "2.XX" gives 200).
+    int32_t ChosenRinexVersion() const;
+    // Opens the system boxes of the systems the chosen version knows and
+    // closes the others; bCheck: checks the open ones too.
+    void UpdateSystemBoxes(bool bCheck);
     void SetNavRowEnabled(QLineEdit* pPath, QPushButton* pButton, bool bEnabled);
     // Runs a file chooser for one field; a cancelled chooser keeps the field.
     void ChooseOpenFile(QLineEdit* pField, const QString& sFilter);
@@ -252,6 +257,9 @@ private:
     void StartJob(PAGE_E ePage, uint64_t nSourceSize);
     void FinishJob(PAGE_E ePage, int nStatus);
     void ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingWritten);
+    // A line naming the signals the last range-log job's RINEX version could
+    // not hold, with their counts of observations; empty when there were none.
+    QString UnheldText() const;
 
     std::unique_ptr<Ui::MoxelinMainWindow> m_pUi;
     CObsHeaderWindow* m_pObsHeaderWindow = nullptr;
@@ -266,6 +274,10 @@ private:
     // that a job may start, and the size of the source its bar is scaled by.
     bool m_abSourceReady[PAGE_COUNT] = {};
     uint64_t m_anProgressSize[PAGE_COUNT] = {};
+    // "Log Trans Log" is offered from the start, before a page 3 source is
+    // chosen (pressed then, it says that there is none); the first page 3
+    // job and "Clear" end that, and the entry follows its button from then on.
+    bool m_bLog2LogOfferedAtStart = true;
     // Set once a page 1 source has been scanned; the RINEX names are only
     // proposed for a scanned source.
     bool m_bSourceScanned = false;

@@ -218,12 +218,13 @@ double CMoxelinMainWindow::ScanIntervalOfChosenMessage() const
     return dSmallest;
 }
 
+// The rates offered follow the message to convert; the window's times and
+// chosen rate stay as the user set them.
 void CMoxelinMainWindow::Range2RinexMsgID_currentIndexChanged()
 {
     if (!m_bSourceScanned || EngineBusy())
         return;
-    m_pSampleExtractWindow->m_dFileInterval = ScanIntervalOfChosenMessage();
-    m_pSampleExtractWindow->SetTimeRange();
+    m_pSampleExtractWindow->SetFileInterval(ScanIntervalOfChosenMessage());
 }
 
 void CMoxelinMainWindow::ClearRange2RnxFiles()

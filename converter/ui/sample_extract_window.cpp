@@ -2,6 +2,7 @@
 
 #include <QDoubleValidator>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <algorithm>
@@ -113,6 +114,29 @@ void CSampleExtractWindow::SetTimeRange()
 
     m_dDefaultInterval = m_dFileInterval;
     SetInterval(m_dFileInterval);
+    FillRates();
+}
+
+void CSampleExtractWindow::SetFileInterval(double dInterval)
+{
+    m_dFileInterval = dInterval;
+    m_dDefaultInterval = dInterval;
+    for (QSlider* pSlider : {m_pUi->StartTimeSlider, m_pUi->EndTimeSlider})
+        pSlider->setSingleStep(std::max(1, static_cast<int>(dInterval)));
+    const QString sChosen = m_pUi->SampleRate->currentText();
+    {
+        const QSignalBlocker block(m_pUi->SampleRate);
+        FillRates();
+        if (m_Settings.nRateEnable)
+            m_pUi->SampleRate->setCurrentText(sChosen);
+    }
+    // Without "Sample Rate" the data's own interval is the one in use.
+    if (!m_Settings.nRateEnable)
+        SetInterval(m_dDefaultInterval);
+}
+
+void CSampleExtractWindow::FillRates()
+{
     m_pUi->SampleRate->clear();
     bool bFound = false;
     for (double dRate : kRates)

@@ -42,6 +42,10 @@ public:
 
     // Takes the file times and interval below as the whole range.
     void SetTimeRange();
+    // The source's interval for another message to convert: offers its rates
+    // and makes it the default interval. The start and end, "Sample Rate" and
+    // a rate in use stay as the user chose them.
+    void SetFileInterval(double dInterval);
     const SampleExtractSettings& Settings() const { return m_Settings; }
 
     // The source's first and last observation and its observation interval
@@ -81,6 +85,9 @@ private:
     void ParseTime(const QString& sText, uint32_t* pWeek, uint32_t* pMs) const;
     QString TimeText(uint32_t nWeek, uint32_t nMs) const;
     void ShowTimes();
+    // The rates offered for the file interval: from it on, in the rate table
+    // or its multiples among the common intervals.
+    void FillRates();
     void SetInterval(double dInterval);
     double DefaultInterval() const;
     int32_t LeapMs() const;

@@ -474,16 +474,14 @@ void DecodeVtec(PayloadReader& r, LineWriter& w)
 }
 
 // 4089 frames of a remote firmware upgrade, explained by the upgrade decoder
-// and kept on one line; other uses of the number are unknown here.
+// and kept on one line. Other makers use the number for messages of their
+// own: those show the line's prefix alone.
 void DecodeRemoteUpgrade(RTCM3_DECODE_STATE_T* pState, const uint8_t* pFrame, uint32_t nFrameLength, LineWriter& w)
 {
     char text[RTCM3_TEXT_MAX - 64];
     const int n = RemoteUpgradeDecodeMsg(&pState->Upgrade, pFrame, nFrameLength, nullptr, text, sizeof text);
     if (n < 0)
-    {
-        w.Add("unknown type");
         return;
-    }
     int32_t nEnd = 0;
     for (int32_t i = 0; i < n; ++i)
     {

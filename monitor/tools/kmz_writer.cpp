@@ -178,14 +178,18 @@ QByteArray CKmlTrackWriter::Epoch(const POS_DATA_T& Pos, uint32_t nTag)
         AppendF(&s, "<name>Tag%u</name><Placemark>", nTag);
     // The record keeps no position-mode byte and no RD value: both are 0.
     // The tag is the offset (which may be negative) plus the epoch count.
+    // NMEA sentences give no GPS time: the placemark says so.
+    char szGpsTime[32] = "none";
+    if (std::isfinite(Pos.GpsSeconds) && Pos.GpsSeconds >= 0.0)
+        std::snprintf(szGpsTime, sizeof szGpsTime, "%.3f", Pos.GpsSeconds);
     AppendF(&s,
-            "<description><![CDATA[<TABLE><TR><TD width=1000>UTC:%02d:%02d:%02d.%03d, Tag:%d, GPST:%.3f<BR>"
+            "<description><![CDATA[<TABLE><TR><TD width=1000>UTC:%02d:%02d:%02d.%03d, Tag:%d, GPST:%s<BR>"
             "PM:%d,Fix:%d,SatN:%2d<BR>Lat:%.3fN, Lon:%.3fE,Hgt:%.2fM <BR>HD:%.3f, R:%.3f,P:%.2f <BR>"
             "Speed:%.1f,C:%.1f,RD:%.1f,HDOP:%.1f</TD></TR></TABLE>]]></description>",
             static_cast<int>(Pos.Utc.Hour), static_cast<int>(Pos.Utc.Minute), static_cast<int>(Pos.Utc.Second),
-            static_cast<int>(Pos.Utc.Millisecond), static_cast<int32_t>(nTag), Pos.GpsSeconds, 0,
-            static_cast<int>(Pos.FixQuality), static_cast<int>(Pos.SatsUsed), Pos.Latitude, Pos.Longitude,
-            Pos.Height, Pos.Azimuth, Pos.Roll, Pos.Pitch, Pos.Speed, Pos.Course, 0.0, Pos.HDOP);
+            static_cast<int>(Pos.Utc.Millisecond), static_cast<int32_t>(nTag), szGpsTime, 0,
+            static_cast<int>(Pos.FixQuality), static_cast<int>(Pos.SatsUsed), Pos.Latitude, Pos.Longitude, Pos.Height,
+            Pos.Azimuth, Pos.Roll, Pos.Pitch, Pos.Speed, Pos.Course, 0.0, Pos.HDOP);
     if (m_Settings.IconColour == KMZ_OWN_ICON)
     {
         AppendF(&s, "<Style><IconStyle><scale>%0.1f</scale>", Scale(m_Settings));

@@ -177,6 +177,16 @@ Please check your path.</translation>
         <translation>Moxelin Complete, but carrier phases could not be kept in the compressed logs and were left out: %1.</translation>
     </message>
     <message>
+        <source>RINEX %1 has no observation code for these signals; their observations were left out: %2.</source>
+        <translation>RINEX %1 has no observation code for these signals; their observations were left out: %2.</translation>
+    </message>
+    <message>
+        <source>RINEX %1 has no place for this system:
+its observations and navigation file are not written.</source>
+        <translation>RINEX %1 has no place for this system:
+its observations and navigation file are not written.</translation>
+    </message>
+    <message>
         <source>RINEX 2 has no mixed navigation file:
 each system is written to a navigation file of its own type.</source>
         <translation>RINEX 2 has no mixed navigation file:

@@ -177,6 +177,16 @@ Please check your path.</source>
         <translation>转换完成，但有载波相位无法保存在压缩日志中，已被舍弃：%1。</translation>
     </message>
     <message>
+        <source>RINEX %1 has no observation code for these signals; their observations were left out: %2.</source>
+        <translation>RINEX %1 没有这些信号的观测值代码，它们的观测值已被舍弃：%2。</translation>
+    </message>
+    <message>
+        <source>RINEX %1 has no place for this system:
+its observations and navigation file are not written.</source>
+        <translation>RINEX %1 不能容纳此系统：
+不写入它的观测值和导航文件。</translation>
+    </message>
+    <message>
         <source>RINEX 2 has no mixed navigation file:
 each system is written to a navigation file of its own type.</source>
         <translation>RINEX 2 没有混合导航文件：

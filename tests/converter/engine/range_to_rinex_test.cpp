@@ -397,6 +397,50 @@ TEST_F(RangeToRinex, SatelliteWithoutKnownSignalGetsNoLine)
     EXPECT_EQ(sObs.find("G09"), std::string::npos);
 }
 
+// The observations of the signals a RINEX 2 version has no place for are
+// counted by signal, those of every epoch written: GPS L5 in 2.10 (no L5),
+// GLONASS G3 in all of them, and in "2.XX" (its letter-coded lists of the
+// first two bands) GPS L5 and Galileo E5b too.
+TEST_F(RangeToRinex, SignalsARinex2VersionCannotHoldAreCounted)
+{
+    using namespace loggen;
+    const std::vector<Signal> sigs = {{TRACK_SYS_GPS, 0, 5, 0},       {TRACK_SYS_GPS, 9, 5, 0},
+                                      {TRACK_SYS_GPS, 14, 5, 0},      {TRACK_SYS_GPS, 17, 5, 0},
+                                      {TRACK_SYS_GLONASS, 0, 40, 19}, {TRACK_SYS_GLONASS, 5, 40, 19},
+                                      {TRACK_SYS_GLONASS, 6, 40, 19}, {TRACK_SYS_GALILEO, 2, 11, 0},
+                                      {TRACK_SYS_GALILEO, 12, 11, 0}, {TRACK_SYS_GALILEO, 17, 11, 0}};
+    SourceFile src;
+    for (uint32_t k = 0; k < 2; ++k)
+        src.Add(Binary(RangeRecord(kWeek, kDayMs + k * 1000, Epoch(sigs, k))));
+    struct Case
+    {
+        int32_t nVersion;
+        uint8_t nSysMask; // as the window's boxes give it
+        const char* pUnheld;
+    };
+    const Case cases[] = {{210, 1 | 2, "G5Q R3Q"},
+                          {211, 1 | 2 | 4, "R3Q"},
+                          {212, 1 | 2 | 4, "R3Q"},
+                          {200, 1 | 2 | 4, "G5Q R3Q E7Q"},
+                          {304, 1 | 2 | 4, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        Load(src, c.nVersion, 0, c.nSysMask);
+        ASSERT_EQ(Run(Job(MSG_ID_RANGE, c.nSysMask)), CONVERT_OK);
+        std::string sUnheld;
+        for (uint32_t i = 0; i < m_Counts.Unheld.nKinds; ++i)
+        {
+            char szName[4];
+            RinexSignalName(m_Counts.Unheld.aKinds[i].nCode, m_Counts.Unheld.aKinds[i].nSystem, szName);
+            sUnheld += (sUnheld.empty() ? "" : " ") + std::string(szName);
+            EXPECT_EQ(m_Counts.Unheld.aKinds[i].nCount, 2u) << szName;
+        }
+        EXPECT_EQ(sUnheld, c.pUnheld);
+        EXPECT_EQ(m_Counts.Unheld.nOther, 0u);
+    }
+}
+
 // The dumps stand beside the outputs and hold each distinct ephemeris of the
 // job once, as it stood in the source.
 TEST_F(RangeToRinex, DumpsEachDistinctEphemerisOnceBesideTheOutputs)

@@ -206,7 +206,7 @@ void ExpectThirdPartyEpochs(const std::vector<Epoch>& epochs)
     EXPECT_NEAR(+l1->CNo, 47.0, 1e-3);
     EXPECT_NEAR(e0.Find(5, TRACK_SYS_GPS, 14)->CNo, 44.5, 1e-3);
     EXPECT_NEAR(e0.Find(5, TRACK_SYS_GPS, 14)->Doppler, -900.5, 1e-3);
-    EXPECT_NEAR(e0.Find(5, TRACK_SYS_GPS, 16)->CNo, 42.0, 1e-3) << "no strength column: from the indicator";
+    EXPECT_EQ(+e0.Find(5, TRACK_SYS_GPS, 16)->CNo, 0.0f) << "an indicator without an S observation is no C/N0";
     EXPECT_FALSE(TrackingStatusPhaseLock(e0.Find(11, TRACK_SYS_GALILEO, 17)->TrackingStatus)) << "C7Q without L7Q";
     EXPECT_EQ(e0.Find(40, TRACK_SYS_GLONASS, 0)->GloFreq, 12) << "channel +5 from GLONASS SLOT / FRQ #";
     for (const RANGE_OBS_T& o : e0.Obs)

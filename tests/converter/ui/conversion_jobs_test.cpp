@@ -12,6 +12,7 @@
 #include "codec/catalogue.h"
 #include "codec/gnss_time.h"
 #include "codec/log_dispatch.h"
+#include "codec/range_logs.h"
 #include "conversion_test_support.h"
 #include "converter/engine/binex_builder.h"
 #include "converter/engine/log_to_log.h"
@@ -189,6 +190,70 @@ TEST_F(ConversionJobsTest, RangeLogToRinexWithWindowAndRateWritesWhatTheEngineWr
     }
 }
 
+// A capture with RANGE at 1 Hz and RANGECMP at 2 Hz over 45 s. A 10 s window
+// is chosen, then "Log Type" is looked at and set back before converting: the
+// rates offered follow the message, and the window, the "Sample Rate" box
+// and a rate chosen stay as the user set them.
+TEST_F(ConversionJobsTest, TheLogTypeLeavesTheChosenWindowAndRate)
+{
+    SourceFile src;
+    for (uint32_t k = 0; k <= 90; ++k)
+    {
+        if (k % 2 == 0)
+            AddEpoch(src, Form::RangeText, loggen::Constellation(2, 1), kWeek, kDayMs + k * 500, k * 0.5);
+        AddEpoch(src, Form::RangeCmpText, loggen::Constellation(2, 1), kWeek, kDayMs + k * 500, k * 0.5);
+    }
+    const QString sSource = Write("capture.log", src);
+    const QString sStart = QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 10000);
+    const QString sEnd = QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 20000);
+    struct Case
+    {
+        const char* pRate; // typed with "Sample Rate" checked; null: unchecked
+        int nEpochs;
+        const char* pInterval;
+    };
+    const Case cases[] = {{nullptr, 11, "     1.000"}, {"2", 6, "     2.000"}};
+    Open();
+    W<QComboBox>("RnxVersion")->setCurrentText("3.04");
+    CSampleExtractWindow* pExtract = m_pWindow->SampleExtractWindow();
+    auto* pRates = Find<QComboBox>(pExtract, "SampleRate");
+    auto* pLogType = W<QComboBox>("Range2RinexMsgID");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nEpochs);
+        Load(sSource);
+        W<QPushButton>("ExtractSettings")->click();
+        for (auto field : {std::make_pair("ExtractStartTime", sStart), std::make_pair("ExtractEndTime", sEnd)})
+        {
+            auto* pEdit = Find<QLineEdit>(pExtract, field.first);
+            pEdit->setText(field.second);
+            emit pEdit->editingFinished();
+        }
+        Find<QCheckBox>(pExtract, "SampleRateEnable")->setChecked(c.pRate != nullptr);
+        if (c.pRate)
+            pRates->setCurrentText(c.pRate);
+        Find<QPushButton>(pExtract, "SampleExtractSaveChange")->click();
+        W<QCheckBox>("Range2RnxSampleExtractEnable")->setChecked(true);
+
+        pLogType->setCurrentText("RANGECMP");
+        EXPECT_EQ(pRates->itemText(0), "0.5");
+        pLogType->setCurrentText("RANGE");
+        EXPECT_EQ(pRates->itemText(0), "1");
+        EXPECT_EQ(Find<QLineEdit>(pExtract, "ExtractStartTime")->text(), sStart);
+        EXPECT_EQ(Find<QLineEdit>(pExtract, "ExtractEndTime")->text(), sEnd);
+        EXPECT_EQ(pRates->currentText(), c.pRate ? c.pRate : "1");
+
+        const QString sObs = Text("Range2RnxObsFilePath");
+        ASSERT_EQ(Convert("Range2RnxMoxelinBtn").sText, "Moxelin Complete.");
+        const std::string sText = Read(sObs).toStdString();
+        const std::vector<std::string> times = EpochTimes(sText);
+        ASSERT_EQ(static_cast<int>(times.size()), c.nEpochs);
+        EXPECT_EQ(times.front(), "> 2024 01 01 00 00 28.0000000"); // GPS time, 18 s ahead of UTC
+        EXPECT_EQ(times.back(), "> 2024 01 01 00 00 38.0000000");
+        EXPECT_EQ(HeaderLineText(sText, "INTERVAL").substr(0, 10), c.pInterval);
+    }
+}
+
 // Data from 2005 and 2009 get the leap seconds of their date (13 and 15), in
 // the LEAP SECONDS line and, for a GLONASS-only file, which runs on UTC, in
 // every epoch time; with or without the header windows.
@@ -302,6 +367,103 @@ TEST_F(ConversionJobsTest, RinexObservationFileToRangeWritesWhatTheReaderWrites)
     const QByteArray window = Read(sOutput);
     EXPECT_TRUE(window.startsWith("#RANGEA,"));
     EXPECT_EQ(window, Read(QString::fromStdString(sExpected)));
+}
+
+// A RINEX 2.10 file from another program whose phases carry signal strength
+// indicators but which has no S observation: its range logs hold no C/N0
+// (an indicator is a class, not a measurement), and the RINEX made from them
+// again has no signal strength, neither S values nor indicators.
+TEST_F(ConversionJobsTest, SignalStrengthIndicatorsWithoutAnSTypeGiveNoCn0)
+{
+    // One 16-column field: F14.3, loss of lock, strength indicator.
+    auto f = [](const char* pValue, char cSsi = ' ')
+    { return pValue[0] ? QString("%1 %2").arg(pValue, 14).arg(cSsi) : QString(16, ' '); };
+    auto h = [](const QString& sContent, const char* pLabel) { return sContent.leftJustified(60) + pLabel + "\n"; };
+    QString s;
+    s += h("     2.10           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE");
+    s += h("RNXCONV 3.1         GEO SURVEY          20190315 011502 UTC", "PGM / RUN BY / DATE");
+    s += h("PILLAR 7", "MARKER NAME");
+    s += h("SURVEYOR            GEO SURVEY", "OBSERVER / AGENCY");
+    s += h("4711                GEODETIC RX         5.10", "REC # / TYPE / VERS");
+    s += h("0815                CHOKE RING", "ANT # / TYPE");
+    s += h("  4027894.0060   307045.6500  4919474.9100", "APPROX POSITION XYZ");
+    s += h("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N");
+    s += h("     1     1", "WAVELENGTH FACT L1/2");
+    s += h("     6    L1    L2    C1    P1    P2    D1", "# / TYPES OF OBSERV");
+    s += h("    30.000", "INTERVAL");
+    s += h("  2019     3    15     0     0    0.0000000     GPS", "TIME OF FIRST OBS");
+    s += h("", "END OF HEADER");
+    for (int k = 0; k < 3; ++k)
+    {
+        s += QString(" 19  3 15  0  0%1  0  3G05G12R07\n").arg(k * 30.0, 11, 'f', 7);
+        const QByteArray d = QByteArray::number(k);
+        s += f("110355200.1" + d, '7') + f("85990000.2" + d, '5') + f("21000000.10" + d) + f("21000000.40" + d) +
+             f("21000003.20" + d) + "\n" + f("-1200.500") + "\n";
+        s += f("120865700.1" + d, '8') + f("94180000.2" + d, '6') + f("23000000.10" + d) + f("") +
+             f("23000002.60" + d) + "\n" + f("-850.250") + "\n";
+        s += f("107000000.1" + d, '6') + f("83300000.2" + d, '4') + f("20000000.10" + d) + f("20000000.30" + d) +
+             f("20000002.20" + d) + "\n" + f("2100.750") + "\n";
+    }
+    const QString sRinex = Write("pillar0740.19o", s.toLatin1());
+
+    Open();
+    W<QTabWidget>("RangeRnxTab")->setCurrentIndex(1);
+    Choose("Rnx2RangeOpenBtn", sRinex);
+    const QString sLogs = Text("Rnx2RangeOutputFilePath");
+    ASSERT_EQ(Convert("Rnx2RangeMoxelinBtn").sText, "Moxelin Complete.");
+    int nObservations = 0;
+    for (const QByteArray& line : Read(sLogs).split('\n'))
+    {
+        if (line.isEmpty())
+            continue;
+        const QByteArray log = line + '\n';
+        std::vector<uint8_t> record(LOG_MAX_BINARY_LENGTH);
+        int32_t n = 0;
+        ASSERT_EQ(DecodeRangeText(log.constData(), log.size(), record.data(), &n), 1) << log.constData();
+        uint32_t nObs = 0;
+        std::memcpy(&nObs, record.data() + LOG_HEADER_LENGTH, 4);
+        for (uint32_t i = 0; i < nObs; ++i)
+        {
+            RANGE_OBS_T o;
+            std::memcpy(&o, record.data() + LOG_HEADER_LENGTH + 4 + i * sizeof(o), sizeof(o));
+            EXPECT_GT(+o.Psr, 2e7);
+            EXPECT_EQ(+o.CNo, 0.0f) << "PRN " << o.Prn;
+            ++nObservations;
+        }
+    }
+    // L1 C/A and L2 P of each satellite (range logs have no L1 P signal).
+    EXPECT_EQ(nObservations, 3 * 3 * 2);
+
+    // Back to RINEX 3.04 through page 1: the S columns stay blank, and no
+    // phase or pseudorange carries an indicator.
+    W<QTabWidget>("RangeRnxTab")->setCurrentIndex(0);
+    W<QComboBox>("RnxVersion")->setCurrentText("3.04");
+    Load(sLogs);
+    const QString sObs = Text("Range2RnxObsFilePath");
+    ASSERT_EQ(Convert("Range2RnxMoxelinBtn").sText, "Moxelin Complete.");
+    const std::string sText = Read(sObs).toStdString();
+    const std::map<char, std::vector<std::string>> types = Rinex3ObsTypes(sText);
+    ASSERT_EQ(types.size(), 2u);
+    int nFields = 0;
+    std::istringstream in(sText.substr(sText.find("END OF HEADER")));
+    std::string sLine;
+    std::getline(in, sLine);
+    while (std::getline(in, sLine))
+    {
+        if (sLine.empty() || sLine[0] == '>')
+            continue;
+        const std::vector<std::string>& list = types.at(sLine[0]);
+        for (size_t k = 0; k < list.size() && 3 + 16 * k < sLine.size(); ++k)
+        {
+            const std::string sField = sLine.substr(3 + 16 * k, 16);
+            if (sField.find_first_not_of(' ') == std::string::npos)
+                continue;
+            ++nFields;
+            EXPECT_NE(list[k][0], 'S') << sLine;
+            EXPECT_TRUE(sField.size() < 16 || sField[15] == ' ') << list[k] << ": " << sLine;
+        }
+    }
+    EXPECT_GT(nFields, 3 * 3 * 4);
 }
 
 // A log to another log form, for kinds chosen by their buttons: the window's

@@ -17,7 +17,11 @@
 #include <QTest>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "converter/engine/engine_state.h"
 #include "converter/engine/range_source_fixture.h"
@@ -125,6 +129,25 @@ protected:
     std::unique_ptr<CMoxelinMainWindow> m_pWindow;
     size_t m_nMessagesSeen = 0;
 };
+
+// The SYS / # / OBS TYPES lists of a RINEX 3 file, by system letter ("C1C",
+// "L1C", ...), read by the columns of the record.
+inline std::map<char, std::vector<std::string>> Rinex3ObsTypes(const std::string& sText)
+{
+    std::map<char, std::vector<std::string>> types;
+    std::istringstream in(sText);
+    std::string sLine;
+    char cSystem = ' ';
+    while (std::getline(in, sLine) && sLine.find("END OF HEADER") == std::string::npos)
+    {
+        if (sLine.size() < 79 || sLine.compare(60, 19, "SYS / # / OBS TYPES") != 0)
+            continue;
+        cSystem = sLine[0] != ' ' ? sLine[0] : cSystem;
+        for (size_t c = 7; c + 3 <= 58 && sLine[c] != ' '; c += 4)
+            types[cSystem].push_back(sLine.substr(c, 3));
+    }
+    return types;
+}
 
 // A worker whose jobs end with a status the test chooses, after reading
 // nothing and reporting an output written; it records the job it was handed.

@@ -102,19 +102,35 @@ TEST_F(MainWindowTest, StartsOnTheFirstOfThreePagesWithItsMenus)
     EXPECT_EQ(W<QComboBox>("RnxVersion")->currentText(), "3.01");
     EXPECT_EQ(W<QComboBox>("Range2RinexMsgID")->currentText(), "RANGE");
     for (const char* pBox : {"ObsTypeC", "ObsTypeL", "ObsTypeD", "ObsTypeS", "GPSValidFlag", "GLOValidFlag",
-                             "GALValidFlag", "BDSValidFlag", "QzssValidFlag"})
+                             "GALValidFlag", "BDSValidFlag"})
         EXPECT_TRUE(W<QCheckBox>(pBox)->isChecked()) << pBox;
+    // RINEX 3.01 knows no QZSS.
+    EXPECT_FALSE(W<QCheckBox>("QzssValidFlag")->isChecked());
+    EXPECT_FALSE(W<QCheckBox>("QzssValidFlag")->isEnabled());
     for (const char* pBox : {"ObsTypeI", "ObsTypeX"})
         EXPECT_FALSE(W<QCheckBox>(pBox)->isEnabled()) << pBox;
-    for (const char* pRow : {"Range2RnxGALNavFilePath", "Range2RnxBDSNavFilePath", "Range2RnxQZSNavFilePath"})
+    for (const char* pRow : {"Range2RnxGALNavFilePath", "Range2RnxBDSNavFilePath"})
         EXPECT_TRUE(W<QLineEdit>(pRow)->isEnabled()) << pRow;
+    EXPECT_FALSE(W<QLineEdit>("Range2RnxQZSNavFilePath")->isEnabled());
     for (const char* pRow : {"Rnx2RangeGPSNavFilePath", "Rnx2RangeBDSNavFilePath"})
         EXPECT_FALSE(W<QLineEdit>(pRow)->isEnabled()) << pRow;
-    // Nothing can be started before a source is chosen, from a button or a menu.
+    // No convert button before a source is chosen; of the "Start" entries
+    // only "Log Trans Log" is offered, and pressed without a source it says so
+    // in a message, starting nothing.
     for (const char* pButton : {"Range2RnxMoxelinBtn", "Rnx2RangeMoxelinBtn", "Log2LogMoxelinBtn"})
         EXPECT_FALSE(W<QPushButton>(pButton)->isEnabled()) << pButton;
-    for (const char* pAction : {"actionLog_Trans_Rinex", "actionRinex_Trans_Log", "actionLog_Trans_Log"})
+    for (const char* pAction : {"actionLog_Trans_Rinex", "actionRinex_Trans_Log"})
         EXPECT_FALSE(W<QAction>(pAction)->isEnabled()) << pAction;
+    auto* pLogTransLog = W<QAction>("actionLog_Trans_Log");
+    ASSERT_TRUE(pLogTransLog->isEnabled());
+    pLogTransLog->trigger();
+    ASSERT_EQ(m_Prompt.m_Calls.size(), 1u);
+    EXPECT_EQ(m_Prompt.m_Calls[0].sKind, "message");
+    EXPECT_EQ(m_Prompt.m_Calls[0].eIcon, QMessageBox::Critical);
+    EXPECT_EQ(m_Prompt.m_Calls[0].sTitle, "File Open Error");
+    EXPECT_EQ(m_Prompt.m_Calls[0].sText, "Can not open Source File. Please check your path.");
+    EXPECT_EQ(m_pWindow->WorkThread()->m_nMode.load(), uint32_t(WORK_MODE_IDLE));
+    EXPECT_FALSE(m_pWindow->EngineBusy());
     EXPECT_TRUE(W<QRadioButton>("LogTransBinexFlag")->isHidden());
     EXPECT_FALSE(W<QRadioButton>("BinexTransLogFlag")->isHidden()) << "BINEX records are read";
     EXPECT_FALSE(W<QWidget>("Log2LogOutputFormatGroup")->isEnabled());
@@ -185,18 +201,23 @@ TEST_F(MainWindowTest, RinexVersionDecidesWhichSystemsAndRowsAreOpen)
     QSignalSpy version3(m_pWindow.get(), &CMoxelinMainWindow::Signal_RinexVersion3);
     auto* pVersion = W<QComboBox>("RnxVersion");
     auto* pMixed = W<QCheckBox>("Range2RnxMixedNavEnable");
+    // The systems each version knows: 2.10 GPS and GLONASS; 2.11 and 2.12 also
+    // Galileo; 3.00 GPS, GLONASS and Galileo; 3.01 also BeiDou; from 3.02 on
+    // QZSS too; "2.XX" (the letter-coded lists) every system.
     struct Case
     {
         const char* pVersion;
         bool bGal;
-        bool bBdsQzss;
+        bool bBds;
+        bool bQzss;
         bool bVersion3;
         bool bMixed; // RINEX 3 only: RINEX 2 has no mixed navigation file
     };
-    const Case cases[] = {{"3.04", true, true, true, true},    {"2.10", false, false, false, false},
-                          {"2.11", true, false, false, false}, {"2.12", true, false, false, false},
-                          {"3.02", true, true, true, true},    {"2.XX", true, true, true, false},
-                          {"3.04", true, true, true, true}};
+    const Case cases[] = {{"3.04", true, true, true, true, true},     {"2.10", false, false, false, false, false},
+                          {"2.11", true, false, false, false, false}, {"2.12", true, false, false, false, false},
+                          {"3.00", true, false, false, true, true},   {"3.01", true, true, false, true, true},
+                          {"3.02", true, true, true, true, true},     {"3.03", true, true, true, true, true},
+                          {"2.XX", true, true, true, true, false},    {"3.04", true, true, true, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pVersion);
@@ -216,16 +237,25 @@ TEST_F(MainWindowTest, RinexVersionDecidesWhichSystemsAndRowsAreOpen)
             EXPECT_EQ(W<QLabel>("GPSNavFileLabel")->text(), "GPS Nav File");
             EXPECT_TRUE(W<QLineEdit>("Range2RnxGLONavFilePath")->isEnabled());
         }
-        EXPECT_EQ(W<QCheckBox>("GALValidFlag")->isChecked(), c.bGal);
-        EXPECT_EQ(W<QCheckBox>("GALValidFlag")->isEnabled(), c.bGal);
-        EXPECT_EQ(W<QLineEdit>("Range2RnxGALNavFilePath")->isEnabled(), c.bGal);
-        for (const char* pBox : {"BDSValidFlag", "QzssValidFlag"})
+        const struct
         {
-            EXPECT_EQ(W<QCheckBox>(pBox)->isChecked(), c.bBdsQzss) << pBox;
-            EXPECT_EQ(W<QCheckBox>(pBox)->isEnabled(), c.bBdsQzss) << pBox;
+            const char* pBox;
+            const char* pRow;
+            bool bOpen;
+        } systems[] = {{"GALValidFlag", "Range2RnxGALNavFilePath", c.bGal},
+                       {"BDSValidFlag", "Range2RnxBDSNavFilePath", c.bBds},
+                       {"QzssValidFlag", "Range2RnxQZSNavFilePath", c.bQzss}};
+        for (const auto& sys : systems)
+        {
+            auto* pBox = W<QCheckBox>(sys.pBox);
+            EXPECT_EQ(pBox->isChecked(), sys.bOpen) << sys.pBox;
+            EXPECT_EQ(pBox->isEnabled(), sys.bOpen) << sys.pBox;
+            EXPECT_EQ(W<QLineEdit>(sys.pRow)->isEnabled(), sys.bOpen) << sys.pRow;
+            // A closed box says why.
+            EXPECT_EQ(pBox->toolTip().startsWith(QString("RINEX %1 has no place").arg(c.pVersion)), !sys.bOpen)
+                << pBox->toolTip().toStdString();
         }
-        EXPECT_EQ(W<QPushButton>("Range2RnxBDSNavFileSaveBtn")->isEnabled(), c.bBdsQzss);
-        EXPECT_EQ(W<QLineEdit>("Range2RnxQZSNavFilePath")->isEnabled(), c.bBdsQzss);
+        EXPECT_EQ(W<QPushButton>("Range2RnxBDSNavFileSaveBtn")->isEnabled(), c.bBds);
         EXPECT_EQ(version3.count(), c.bVersion3 ? 1 : 0);
         EXPECT_EQ(version2.count(), c.bVersion3 ? 0 : 1);
     }

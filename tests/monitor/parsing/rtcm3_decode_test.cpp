@@ -325,7 +325,7 @@ TEST_F(Rtcm3DecodeTest, RemoteUpgradeFramesShowTheUpgradeText)
     EXPECT_EQ(Decode(Upgrade(3, 4, 2, 2, "efgh")), "Msg 4089: Size:  21 RemoteUp:CurIndex 2, Total 2, ImageSize 0 "
                                                    "RemoteUp:Upgrade FW size:0, Recv 2 Last Err 0 0\r\n");
     EXPECT_EQ(Decode(Upgrade(4, 4, 0, 0, "")), "Msg 4089: Size:  17 \r\n") << "a type without text";
-    EXPECT_EQ(Decode(Upgrade(1, 5, 2, 7, "OK")), "Msg 4089: Size:  19 unknown type\r\n") << "not an upgrade frame";
+    EXPECT_EQ(Decode(Upgrade(1, 5, 2, 7, "OK")), "Msg 4089: Size:  19 \r\n") << "not an upgrade frame: the prefix";
 }
 
 TEST_F(Rtcm3DecodeTest, RefusesBadFrames)

@@ -38,6 +38,7 @@
 #include "support/monitor/receiver_ports.h"
 #include "support/monitor/receiver_stream.h"
 #include "support/profile_fixture.h"
+#include "support/rtcm3_builder.h"
 #include "support/scripted_prompt.h"
 
 namespace
@@ -210,6 +211,48 @@ TEST(TxtBrowser, AFakeReceiversStreamIsShownWholeOverSerialAndTcp)
             << "last sent: " << sLast.toStdString()
             << "\nshown last: " << pView->toPlainText().right(400).toStdString();
     }
+}
+
+// Message 4089 amid a receiver's stream: the receiver's own upgrade reply is
+// explained; another maker's message under the same number shows the line's
+// prefix alone, as no type of ours.
+TEST(TxtBrowser, A4089FrameThatIsNoUpgradeFrameShowsThePrefixAlone)
+{
+    ScopedProfile profile(CODEC_PROFILE_MONITOR);
+    FakeReceiver rx;
+    ASSERT_NE(rx.Listen(), 0);
+    Tabs tabs;
+    CZvTxtBrowser* pView = nullptr;
+    PortPtr port = OpenTcpPort(rx, [&](QZvPortCtrlBase* pCtrl) { pView = tabs.Add(pCtrl, QStringLiteral("COM9")); });
+    ASSERT_NE(pView, nullptr);
+    pView->m_DisplayMode = CZvTxtBrowser::DISPLAY_BIN_2_ASCII;
+    tabs.show();
+    QSignalSpy shown(pView, &CZvTxtBrowser::SignalUpdateOutMsg);
+    // The frames come after the board has answered the property query the
+    // port makes as it opens (what comes before is the query's).
+    ASSERT_TRUE(WaitUntil([&] { return port->IsPropertyValid(); }));
+
+    RtcmBuilder reply(4089); // the receiver's reply to an upgrade command, "OK"
+    reply.U(4, 0).U(8, 1).U(8, 4).U(8, 0);
+    for (char c : std::string("SN000042"))
+        reply.U(8, c);
+    reply.U(16, 0x0200).U(16, 0x0700).U(8, 'O').U(8, 'K');
+    RtcmBuilder other(4089); // a message of another maker's under the number
+    other.U(4, 3).U(8, 0x21).U(8, 0x01).U(16, 0x1F40).U(32, 123456);
+    std::string sBytes;
+    for (const Bytes& frame : {reply.Frame(), other.Frame()})
+        sBytes.append(frame.begin(), frame.end());
+    rx.Send(sBytes);
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            const QByteArray sShown = Joined(shown);
+            return sShown.contains("Msg 4089: Size:  19 RemoRESP: Sequence:7 Len:2:OK\r\n") &&
+                   sShown.contains("Msg 4089: Size:  10 \r\n");
+        },
+        5000))
+        << Joined(shown).right(600).toStdString();
+    EXPECT_FALSE(Joined(shown).contains("unknown type"));
 }
 
 TEST(TxtBrowser, AutoDecidesOnWhatItCollectedAndDisplayModesShowTheirForm)

@@ -14,12 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "codec/position_logs.h"
+#include "kmz_test_util.h"
 #include "monitor/tools/kmz_gen_diag.h"
+#include "support/frame_builders.h"
 #include "support/log_generator.h"
 #include "support/monitor/receiver_ports.h"
 #include "support/profile_fixture.h"
 #include "support/scripted_prompt.h"
-#include "kmz_test_util.h"
 
 namespace
 {
@@ -153,6 +154,45 @@ TEST_F(KmzWindow, IconAndLineChoicesReachTheExport)
     EXPECT_EQ(Child<QProgressBar>("m_ProcessBar")->value(), 100);
     EXPECT_EQ(Child<QLabel>("m_sProcessLineCount")->text(),
               QStringLiteral("Processed Epoch 3, Processed Data %1 %1").arg(QFileInfo(m_Dir.filePath("rx.log")).size()));
+}
+
+// A rover's recording of GGA sentences alone: they give UTC but no GPS time
+// (no date), and every placemark says so instead of showing the position
+// record's "no time" value.
+TEST_F(KmzWindow, NmeaPlacemarksSayThatNoGpsTimeWasGiven)
+{
+    std::string sLog;
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        char sTime[16];
+        std::snprintf(sTime, sizeof sTime, "0832%02u.%02u", 15 + i, 20 * i);
+        sLog +=
+            Nmea(std::string("GPGGA,") + sTime + ",3031.69800,N,11421.34800,E,4,12,0.6,23.412,M,-11.530,M,1.0,0217");
+    }
+    const QString sPath = m_Dir.filePath(QStringLiteral("rover.txt"));
+    QFile f(sPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sLog.data(), static_cast<qint64>(sLog.size()));
+    f.close();
+    ChooseLog(sPath);
+    Child<QComboBox>("m_RefMsgCombo")->setCurrentIndex(REF_POS_GGA);
+    EXPECT_EQ(Process(), QStringLiteral("KMZ Generation complete|KMZ Generation complete"));
+    const KMZ_CONTENT_T k =
+        ReadKmz(m_Dir.filePath(QStringLiteral("rover.kmz")), m_Dir.filePath(QStringLiteral("s.kml")));
+    ASSERT_TRUE(k.Error.isEmpty()) << k.Error.toStdString();
+    int nEpochs = 0;
+    for (const KML_PLACEMARK_T& m : k.Placemarks)
+    {
+        if (m.Description.isEmpty())
+            continue;
+        const QString sHead = QStringLiteral("<TD width=1000>UTC:08:32:%1.%2, Tag:%3, GPST:none<BR>")
+                                  .arg(15 + nEpochs)
+                                  .arg(200 * nEpochs, 3, 10, QLatin1Char('0'))
+                                  .arg(nEpochs);
+        EXPECT_TRUE(m.Description.contains(sHead)) << m.Description.toStdString();
+        ++nEpochs;
+    }
+    EXPECT_EQ(nEpochs, 4);
 }
 
 TEST_F(KmzWindow, EveryEndOfAnExportIsReported)

@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
-#include <gtest/gtest.h>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -297,4 +299,82 @@ TEST(RangeRoadAntennas, TheVectorBarsAreTheSecondAntennasLatestObservations)
     EXPECT_EQ(position, ExpectedBars(loggen::Epoch(pos, 10.0)));
     // The axis has each satellite once, whichever antennas saw it.
     EXPECT_EQ(chart.XLabels(), QStringList({"G5", "G13", "G21"}));
+}
+
+namespace
+{
+// A RANGECMP record packed by the layout of the log, not by the codec: the
+// phase folded with the roll-over count of the signal's own carrier.
+std::array<uint8_t, 24> PackRangeCmp(const RANGE_OBS_T& o, double dCarrierHz)
+{
+    const double dCycles = o.Psr / (299792458.0 / dCarrierHz);
+    const double dRolls = std::round(dCycles / 8388608.0);
+    const int64_t nDoppler = std::llround(double(o.Doppler) * 256.0) & 0x0FFFFFFF;
+    const uint64_t nPsr = static_cast<uint64_t>(std::llround(o.Psr * 128.0));
+    const int32_t nFolded = static_cast<int32_t>(std::llround((dRolls * 8388608.0 + o.Adr) * 256.0));
+    const uint32_t aWords[4] = {o.TrackingStatus, static_cast<uint32_t>(nDoppler) | uint32_t(nPsr & 15) << 28,
+                                static_cast<uint32_t>(nPsr >> 4), static_cast<uint32_t>(nFolded)};
+    std::array<uint8_t, 24> r{};
+    std::memcpy(r.data(), aWords, sizeof aWords);
+    r[16] = 0x21; // deviations: 0.075 m, 3/512 cycle
+    r[17] = static_cast<uint8_t>(o.Prn);
+    const uint32_t nLock = static_cast<uint32_t>(o.LockTime * 32.0f) | (static_cast<uint32_t>(o.CNo) - 20u) << 21;
+    std::memcpy(r.data() + 18, &nLock, 4);
+    return r;
+}
+} // namespace
+
+// A QZSS satellite on L1 C/A and L6 in a RANGECMP stream: the L6 phase is
+// unfolded on the L6 carrier (1278.75 MHz) and reaches the store that the
+// CN0 chart and the range table read, and the table's row, whole and locked.
+TEST(RangeRoadQzss, TheL6PhaseOfARangecmpLogIsKept)
+{
+    ViewRoad road;
+    QRangeView table;
+    table.m_pPortTab = road.Tabs();
+    ASSERT_TRUE(road.Open());
+    table.LogCombo()->setCurrentText(QStringLiteral("RANGECMP"));
+    table.show();
+
+    struct SENT_T
+    {
+        loggen::Signal Sig;
+        double CarrierHz;
+        double Psr;
+    };
+    const SENT_T sent[] = {{{TRACK_SYS_GPS, 0, 12, 0}, 1575.42e6, 21450321.375},
+                           {{TRACK_SYS_QZSS, 0, 193, 0}, 1575.42e6, 37912544.125},
+                           {{TRACK_SYS_QZSS, 27, 193, 0}, 1278.75e6, 37912546.250}};
+    std::vector<RANGE_OBS_T> obs;
+    loggen::Bytes record(LOG_HEADER_LENGTH + 4);
+    for (const SENT_T& s : sent)
+    {
+        RANGE_OBS_T o = loggen::Observation(s.Sig, static_cast<uint8_t>(obs.size()), s.Psr, -412.5f, 41.0f, 812.5f);
+        // A receiver's phase: near minus the range in cycles, in 1/256 cycle.
+        o.Adr = std::round(-s.Psr / (299792458.0 / s.CarrierHz) * 256.0) / 256.0 + 0.25;
+        obs.push_back(o);
+        const std::array<uint8_t, 24> packed = PackRangeCmp(o, s.CarrierHz);
+        record.insert(record.end(), packed.begin(), packed.end());
+    }
+    const uint32_t nCount = static_cast<uint32_t>(obs.size());
+    const BinaryLogHeader h = loggen::Header(MSG_ID_RANGECMP, static_cast<uint16_t>(4 + 24 * nCount), 2295, 79218000);
+    std::memcpy(record.data(), &h, sizeof h);
+    std::memcpy(record.data() + LOG_HEADER_LENGTH, &nCount, 4);
+    ASSERT_TRUE(road.SendLog(record));
+
+    const RANGE_OBS_SET_T* pLatest = road.Store()->RangeObservations().Latest(RANGE_ANTENNA_POSITION);
+    ASSERT_NE(pLatest, nullptr);
+    ASSERT_EQ(pLatest->Obs.size(), obs.size());
+    table.OnUpdateData(road.TabsPayload());
+    ASSERT_EQ(table.Rows()->rowCount(), static_cast<int>(obs.size()));
+    for (size_t i = 0; i < obs.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const RANGE_OBS_T& shown = pLatest->Obs[i];
+        EXPECT_TRUE(TrackingStatusPhaseLock(shown.TrackingStatus));
+        EXPECT_NEAR(shown.Adr, obs[i].Adr, 1.0 / 512);
+        const int r = static_cast<int>(i);
+        EXPECT_EQ(table.Rows()->Text(r, 4), "1") << "ADRVld";
+        EXPECT_EQ(table.Rows()->Text(r, 5), QString::number(obs[i].Adr, 'f', 4));
+    }
 }
