@@ -752,7 +752,7 @@ int ConvertBinexObs(const BINEX_OBS_RECORD_T* pObs, uint8_t* pOut, uint32_t nCap
                 bPhase = true;
             }
             if (!ConvertedTrackingStatus(nCode, static_cast<uint16_t>(nPrn), SIGNAL_MODE_DEFAULT,
-                                         bPhase && s.PhaseLocked, s.HasRange, 0, &uStatus))
+                                         bPhase && s.PhaseLocked, s.HasRange, 1, 0, &uStatus))
                 continue;
             RANGE_OBS_T& o = pRange[n];
             std::memset(&o, 0, sizeof(o));

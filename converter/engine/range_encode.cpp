@@ -24,14 +24,14 @@ uint32_t SatKey(const RANGE_OBS_T& o) { return (uint32_t(TrackingStatusSystem(o.
 } // namespace
 
 int ConvertedTrackingStatus(uint32_t nCode, uint16_t nPrn, uint32_t nSignalMode, int bPhaseLock, int bCodeLock,
-                            int bHalfCycleAdded, uint32_t* pStatus)
+                            int bParityKnown, int bHalfCycleAdded, uint32_t* pStatus)
 {
     TRACKING_FIELDS_T f{};
     if (SignalCodeToObsType(nCode, nPrn, &f, nSignalMode) != 0)
         return 0;
     f.TrackingState = 4;
     f.PhaseLock = bPhaseLock ? 1 : 0;
-    f.ParityKnown = 1;
+    f.ParityKnown = bParityKnown ? 1 : 0;
     f.CodeLocked = bCodeLock ? 1 : 0;
     f.CorrelatorType = 2;
     f.Grouping = 1;

@@ -473,7 +473,7 @@ uint16_t BuildRangeRecord(ObsReader& r)
             uint32_t uStatus = 0;
             const bool bPhase = (sig.nHas & HAS_PHASE) != 0;
             if (!(sig.nHas & HAS_CODE) || sig.dPsr <= 0.0 || n >= RANGE_MAX_OBS ||
-                !ConvertedTrackingStatus(sig.nCode, nPrn, r.nSignalMode, bPhase, 1, !(sig.nLli & 2), &uStatus))
+                !ConvertedTrackingStatus(sig.nCode, nPrn, r.nSignalMode, bPhase, 1, !(sig.nLli & 2), 1, &uStatus))
                 continue;
             RANGE_OBS_T& o = pObs[n];
             o = RANGE_OBS_T{};

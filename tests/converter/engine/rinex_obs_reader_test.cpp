@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "codec/range_logs.h"
+#include "codec/rangecmp4.h"
 #include "codec/signals.h"
 #include "codec/text_helpers.h"
 #include "converter/engine/engine_state.h"
@@ -630,6 +632,64 @@ TEST_F(RinexObsReader, OffsetPhasesBecomeRangeCmpShiftedByWholeRollOvers)
             EXPECT_NEAR(+o.Psr, psr[e], 0.5 / 128 + 1e-6);
         }
     }
+}
+
+// A loss-of-lock indicator with bit 1 (a phase that may hold a half cycle, as
+// receivers flag it until they have read the navigation message's parity)
+// becomes "parity known" 0 in the tracking status, alone or with a slip
+// (indicator 3); the carrier-phase measurement bit stays. RANGECMP4 carries
+// parity in a field of its own, so a packed epoch keeps the flag.
+TEST_F(RinexObsReader, HalfCycleIndicatorsLeaveTheParityUnknown)
+{
+    std::string s;
+    s += H("     3.03           OBSERVATION DATA    G", "RINEX VERSION / TYPE");
+    s += H("teqlike 1.2         Other Agency        20160512 000000 UTC", "PGM / RUN BY / DATE");
+    s += H("G    4 C1C L1C C2W L2W", "SYS / # / OBS TYPES");
+    s += H("  2016     5    12     0     0    0.0000000     GPS", "TIME OF FIRST OBS");
+    s += H("", "END OF HEADER");
+    s += "> 2016 05 12 00 00  0.0000000  0  2\n";
+    s += Trim("G12" + F("22123456.789") + F("116259500.111", '2', '6') + F("22123460.123") + F("90591800.222", '3'));
+    s += Trim("G25" + F("20555666.111") + F("108018775.333", ' ', '8') + F("20555670.444") + F("84170474.444"));
+    std::string sLogs;
+    ASSERT_EQ(RunRinexReader(
+                  OpenTextStream(s), [](FILE* f, CConvertContext* c) { return ConvertRinexObsToRange(f, 0, c); },
+                  &sLogs, &m_Context),
+              0);
+    std::vector<uint8_t> range(LOG_MAX_BINARY_LENGTH);
+    int32_t nRange = 0;
+    ASSERT_EQ(DecodeRangeText(sLogs.data(), static_cast<int32_t>(sLogs.size()), range.data(), &nRange), 1) << sLogs;
+
+    const auto expectParity = [](const uint8_t* pLog, const char* pWhere)
+    {
+        uint32_t nObs = 0;
+        std::memcpy(&nObs, pLog + 28, 4);
+        ASSERT_EQ(nObs, 4u) << pWhere;
+        for (uint32_t k = 0; k < nObs; ++k)
+        {
+            RANGE_OBS_T o;
+            std::memcpy(&o, pLog + 32 + k * sizeof(o), sizeof(o));
+            SCOPED_TRACE(testing::Message()
+                         << pWhere << ": PRN " << o.Prn << " type " << int(TrackingStatusSignalType(o.TrackingStatus)));
+            EXPECT_TRUE(TrackingStatusPhaseLock(o.TrackingStatus));
+            EXPECT_EQ(TrackingStatusParityKnown(o.TrackingStatus), o.Prn != 12);
+            EXPECT_TRUE(TrackingStatusHalfCycle(o.TrackingStatus)) << "the carrier-phase measurement bit";
+        }
+    };
+    expectParity(range.data(), "RANGE");
+
+    auto packer = std::make_unique<RANGECMP4_CONTEXT_T>();
+    auto expander = std::make_unique<RANGECMP4_CONTEXT_T>();
+    ResetRangeCmp4State(packer.get());
+    ResetRangeCmp4State(expander.get());
+    std::vector<uint8_t> cmp4(LOG_MAX_BINARY_LENGTH), back(LOG_MAX_BINARY_LENGTH);
+    int32_t nCmp4 = 0, nBack = 0;
+    ASSERT_EQ(
+        RangeToRangeCmp4(packer.get(), range.data(), nRange, cmp4.data(), static_cast<int32_t>(cmp4.size()), &nCmp4),
+        1);
+    ASSERT_EQ(
+        RangeCmp4ToRange(expander.get(), cmp4.data(), nCmp4, back.data(), static_cast<int32_t>(back.size()), &nBack),
+        1);
+    expectParity(back.data(), "RANGECMP4");
 }
 
 // Headers as other programs leave them: a stray short line without a label
