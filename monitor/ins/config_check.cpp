@@ -340,7 +340,7 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         OnBoardRecord(sBatch + QLatin1Char(',') + sProductID + QLatin1Char(',') + sEntry4 + QLatin1Char(',') + sSerial,
                       sBatch, sProductID);
 
-    const QStringList logLines = LogListLines(r);
+    const QStringList logLines = LogListLines(r.m_ReceiverConfig.LogList);
     // A reply with a value out of range was finished unread: said rather than taken for an empty answer.
     for (const auto& failed : {std::make_pair(uint(STATUS_MSG_LOGLIST), "LOG LOGLISTA"),
                                std::make_pair(uint(STATUS_MSG_POSFREQ), "posfreq")})
@@ -352,7 +352,8 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
                                                           : tr("Pos: not the current port");
 
     QString sNtrip, sRotation, sInsCommand, sTranslations, sAlign;
-    for (const QString& sLine : r.m_UserConfigList)
+    const QStringList& userLines = r.m_ReceiverConfig.User.Lines;
+    for (const QString& sLine : userLines)
     {
         if (sLine.contains(QLatin1String("NTRIPCONFIG NCOM1")))
             sNtrip = sLine;
@@ -365,7 +366,7 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         else if (sLine.contains(QLatin1String("ALIGNMODE")))
             sAlign = sLine + QStringLiteral("\n");
     }
-    if (sFirmware.isEmpty() && !r.m_UserConfigList.isEmpty())
+    if (sFirmware.isEmpty() && !userLines.isEmpty())
         sErrors += tr("Not found FWVersion!!\n");
 
     const QString sMessages = OnCheckMsg(logLines, r.m_dPosFreq, sBoardType, CmdFilePath(r.m_dPosFreq, false));

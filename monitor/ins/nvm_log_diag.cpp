@@ -125,10 +125,9 @@ void QNvmLogDiag::OnShowDialog()
     const int i = m_BaudList.indexOf(QString::number(m_CurBaudRate));
     if (i >= 0)
         m_pBaudBox->setCurrentIndex(i);
-    // The size of the stored log, with the receiver's other output stopped.
+    // The size of the stored log; opening the window changes nothing on the receiver.
     m_bAwaitSize = true;
     emit SignalSendNavdumpMask(STATUS_MSG_NVMDUMP);
-    emit SignalSendNvmCommand(m_PortID, QByteArrayLiteral("unlogall\r\nunlog nvm\r\n"));
 }
 
 void QNvmLogDiag::OnStatusReply(uint Mask)
@@ -173,6 +172,8 @@ void QNvmLogDiag::OnOkButtonClick()
     m_pProgress->setValue(0);
     if (m_pPortTab->GetPortInfo(m_PortID).PortType == QZvPortCtrlBase::PORT_TYPE_UART)
     {
+        // The dump starts: the receiver's other output stops, at the rate it talks now.
+        emit SignalSendNvmCommand(m_PortID, QByteArrayLiteral("unlogall\r\nunlog nvm\r\n"));
         const int iRate = m_pBaudBox->currentIndex();
         const uint nRate = iRate >= 0 && iRate < m_BaudList.size() ? m_BaudList[iRate].toUInt() : 0;
         if (nRate != 0 && nRate != m_CurBaudRate)
