@@ -218,8 +218,7 @@ void QZvRecvConfig::ResetPages()
     for (int i = 0; i < Ui_RecvConfig::SAT_PAGE_COUNT; ++i)
         SetBoxesUnknown(i);
     ui.pNtripEnable->setChecked(false);
-    for (QRadioButton* pChoice :
-         {ui.pNtripSever, ui.pNtripClient, ui.pRefLatNorth, ui.pRefLatSouth, ui.pRefLonEast, ui.pRefLonWest})
+    for (QRadioButton* pChoice : {ui.pNtripSever, ui.pNtripClient})
     {
         pChoice->setAutoExclusive(false);
         pChoice->setChecked(false);
@@ -227,6 +226,9 @@ void QZvRecvConfig::ResetPages()
     }
     ui.pUsernamelabel->show();
     ui.pUsernameText->show();
+    // A position the user types is north and east unless he says otherwise.
+    ui.pRefLatNorth->setChecked(true);
+    ui.pRefLonEast->setChecked(true);
     m_pValues->Reset();
     m_sReadLatitude.clear();
     m_sReadLongitude.clear();
@@ -698,10 +700,6 @@ QString QZvRecvConfig::OnRefFix()
     }
     if (!IsDecimal(ui.pRefHeight->text(), true))
         return Refuse(tr("%1 must be a number.").arg(ui.label_9->text()));
-    if (!ui.pRefLatNorth->isChecked() && !ui.pRefLatSouth->isChecked())
-        return Refuse(tr("%1 needs N or S.").arg(ui.label->text()));
-    if (!ui.pRefLonEast->isChecked() && !ui.pRefLonWest->isChecked())
-        return Refuse(tr("%1 needs E or W.").arg(ui.label_7->text()));
     // A part the user did not edit goes back as the receiver wrote it, not
     // rounded through the seconds shown.
     QString sLat = m_sReadLatitude;

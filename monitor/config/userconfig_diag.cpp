@@ -271,14 +271,14 @@ void QUserconfigDiag::UpdateStationStatus(const USER_CONFIG_T& Config)
     m_pPosave->setText(Config.PosAve.Value);
     const FIX_POSITION_T& fix = Config.FixPosition.Value;
     m_pFixStatus->setText(fix.sType);
-    const bool bPoint = Config.FixPosition.IsRead() && !fix.sLatitude.isEmpty();
+    const bool bShown = !fix.sHeight.isEmpty();
     for (QLabel* pLabel : qAsConst(m_PositionLabels))
-        pLabel->setVisible(bPoint);
-    if (!bPoint)
-        return;
+        pLabel->setVisible(bShown);
     m_pLat->setText(fix.sLatitude);
     m_pLon->setText(fix.sLongitude);
     m_pHeight->setText(fix.sHeight);
+    if (!Config.FixPosition.IsRead() || fix.sLatitude.isEmpty())
+        return;
     // One marker for the fixed position.
     const double dLat = fix.sLatitude.toDouble(), dLon = fix.sLongitude.toDouble();
     qCDebug(lcWindows, "%s", qPrintable(MapScriptAddMarker(dLat, dLon, true)));

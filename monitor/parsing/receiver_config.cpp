@@ -115,16 +115,15 @@ void ReadFix(const QStringList& f, READ_T<FIX_POSITION_T>* pFix)
     bool bRead = !fix.sType.isEmpty();
     if (fix.sType == QLatin1String("POSITION"))
     {
+        fix.sLatitude = f.value(2);
+        fix.sLongitude = f.value(3);
+        fix.sHeight = f.value(4);
         bRead = f.size() >= 5 && IsDecimal(f[2]) && NumberIn(f[2], -90.0, 90.0) && IsDecimal(f[3]) &&
                 NumberIn(f[3], -180.0, 180.0) && IsDecimal(f[4]);
-        if (bRead)
-        {
-            fix.sLatitude = f[2];
-            fix.sLongitude = f[3];
-            fix.sHeight = f[4];
-        }
     }
-    Set(pFix, fix, bRead);
+    // The line's words are kept as written even when they do not read, for a view that shows them.
+    pFix->Value = fix;
+    pFix->eState = bRead ? READ_OK : READ_UNREADABLE;
 }
 
 void ReadAlignMode(const QString& sLine, const QStringList& f, READ_T<ALIGN_MODE_T>* pMode)

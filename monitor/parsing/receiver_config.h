@@ -46,7 +46,8 @@ struct NET_CONFIG_T
 NET_CONFIG_T ReadNetConfigLine(const QString& sLine);
 
 // "FIX <type> [<latitude> <longitude> <height>]": the type in upper case
-// ("POSITION", "NONE", ...); the position only with the type POSITION.
+// ("POSITION", "NONE", ...); the position only with the type POSITION, its
+// words kept as written also when they do not read as one.
 struct FIX_POSITION_T
 {
     QString sType;
