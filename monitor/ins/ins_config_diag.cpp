@@ -243,6 +243,10 @@ void QZvINSConfig::ResetPages()
     ui.pMountingType->setChecked(true);
     OnMountingType();
     OnAlignmentMode();
+    // The switch as the dialog starts, until the reply says whether INS runs.
+    ui.pINSEnCheck->setChecked(true);
+    for (int i = 0; i < ui.pINSWindow->count(); ++i)
+        ui.pINSWindow->widget(i)->setEnabled(true);
     m_pValues->Reset();
 }
 

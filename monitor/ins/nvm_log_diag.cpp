@@ -172,8 +172,6 @@ void QNvmLogDiag::OnOkButtonClick()
     m_pProgress->setValue(0);
     if (m_pPortTab->GetPortInfo(m_PortID).PortType == QZvPortCtrlBase::PORT_TYPE_UART)
     {
-        // The dump starts: the receiver's other output stops, at the rate it talks now.
-        emit SignalSendNvmCommand(m_PortID, QByteArrayLiteral("unlogall\r\nunlog nvm\r\n"));
         const int iRate = m_pBaudBox->currentIndex();
         const uint nRate = iRate >= 0 && iRate < m_BaudList.size() ? m_BaudList[iRate].toUInt() : 0;
         if (nRate != 0 && nRate != m_CurBaudRate)
@@ -204,7 +202,11 @@ void QNvmLogDiag::OnStartWaitOver()
     m_sLogFile = info.LogFileName;
     m_nLoggedSize = info.LogFileSize;
     m_pPortTab->SetNvmDumpMark(m_PortID, true);
-    emit SignalSendNvmCommand(m_PortID, m_sNvmCmd.toUtf8());
+    // The dump starts: a serial receiver's other output stops first, so that
+    // the line carries the stored log alone.
+    const QByteArray Stop = info.PortType == QZvPortCtrlBase::PORT_TYPE_UART ? QByteArrayLiteral("unlogall\r\nunlog nvm\r\n")
+                                                                             : QByteArray();
+    emit SignalSendNvmCommand(m_PortID, Stop + m_sNvmCmd.toUtf8());
     m_bDumping = true;
     m_pCancelButton->show();
     // Without the stored log's size the bar shows that the dump runs.
