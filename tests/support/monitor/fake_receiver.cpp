@@ -80,6 +80,7 @@ RECEIVER_RULES_T BaseStationWithIns()
 {
     RECEIVER_RULES_T r;
     r.VersionLine = "ZV906INS-B2,R3.1.0,x,1A2B0002,ID:201801234B560050,SN:4711,F:1F";
+    r.NetConfig = "NETCONFIG STATIC 192.168.10.50 255.255.255.0 192.168.10.1 BASE50";
     r.UserConfig = {
         "NETCONFIG STATIC 192.168.10.50 255.255.255.0 192.168.10.1 BASE50",
         "FIX POSITION 31.123456789 121.987654321 15.2340",
@@ -501,16 +502,16 @@ std::string FakeReceiver::OnLogCommand(const std::vector<std::string>& W, std::v
             pAfter->push_back(it);
         return "<OK\r\n";
     }
-    m_Logs.erase(std::remove_if(m_Logs.begin(), m_Logs.end(),
-                                [&](const RECEIVER_LOG_T& l) { return l.Name == name && l.Port == port; }),
-                 m_Logs.end());
-    RECEIVER_LOG_T l;
-    l.Port = port;
-    l.Name = name;
-    l.Trigger = trigger;
-    l.Period = period;
-    l.Due = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(period * 1e6));
-    m_Logs.push_back(l);
+    // A log already active takes the new trigger and period in its place in the list.
+    auto it = std::find_if(m_Logs.begin(), m_Logs.end(),
+                           [&](const RECEIVER_LOG_T& l) { return l.Name == name && l.Port == port; });
+    if (it == m_Logs.end())
+        it = m_Logs.insert(m_Logs.end(), RECEIVER_LOG_T());
+    it->Port = port;
+    it->Name = name;
+    it->Trigger = trigger;
+    it->Period = period;
+    it->Due = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(period * 1e6));
     return "<OK\r\n";
 }
 
