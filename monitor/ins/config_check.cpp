@@ -19,6 +19,7 @@
 #include "monitor/ins/diag_signals.h"
 #include "monitor/parsing/pos_data_parser.h"
 #include "monitor/parsing/status_msg_parser.h"
+#include "monitor/parsing/version_line.h"
 #include "monitor/ports/config_file.h"
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/port_tab.h"
@@ -282,8 +283,10 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         sErrors += tr("Get VersionList Fail!!!\n");
     if (version.size() > 4)
     {
-        sBoardType = version[0];
-        sFirmware = version[1].left(6);
+        // The board's model and its firmware, as the port's properties read them.
+        const VERSION_LINE_T line = ReadVersionLine(version);
+        sBoardType = line.Model;
+        sFirmware = line.FirmwareVersion.left(6);
         sEntry4 = version[4];
     }
     for (const QString& sEntry : version)
