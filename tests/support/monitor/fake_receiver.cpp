@@ -16,21 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 const char kBanner[] = "Halvorne User command server\r\n";
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::vector<std::string> Words(const std::string& s)
-{
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;)
-        w.push_back(x);
-    return w;
-}
+std::string Upper(const std::string& s) { return CommandUpper(s); }
+std::vector<std::string> Words(const std::string& s) { return CommandWords(s); }
 
 bool IsPortName(const std::string& s)
 {

@@ -12,12 +12,7 @@ const char kOk[] = "<OK\r\n";
 const char kInvalid[] = "<ERROR:Invalid Parameter\r\n";
 const char* const kSystems[] = {"GPS", "GLO", "GAL", "BDS", "SBAS", "QZSS"};
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string Upper(const std::string& s) { return CommandUpper(s); }
 
 std::vector<std::string> Split(const std::string& s, char cSep)
 {
@@ -31,14 +26,7 @@ std::vector<std::string> Split(const std::string& s, char cSep)
     return out;
 }
 
-std::vector<std::string> Words(const std::string& s)
-{
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;)
-        w.push_back(x);
-    return w;
-}
+std::vector<std::string> Words(const std::string& s) { return CommandWords(s); }
 
 bool Number(const std::string& s, double* pValue)
 {
@@ -99,6 +87,22 @@ std::string Join(const std::vector<std::string>& w, const char* pSep, size_t nFr
     return s;
 }
 } // namespace
+
+std::vector<std::string> CommandWords(const std::string& s)
+{
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;)
+        w.push_back(x);
+    return w;
+}
+
+std::string CommandUpper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 ReceiverSettings::ReceiverSettings(std::vector<std::string> UserConfig, std::string InsConfig)
     : m_Lines(std::move(UserConfig)), m_sInsConfig(std::move(InsConfig))

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// A command's words (split at blanks), and a word in upper case, as a receiver reads them.
+std::vector<std::string> CommandWords(const std::string& s);
+std::string CommandUpper(std::string s);
+
 class ReceiverSettings
 {
 public:
