@@ -133,6 +133,7 @@ void QZorvikMonitor::WireSignals()
                     pTabs->OnRequestItem(i, Mask);
             });
     connect(w.pLoglist, &QLoglistDiag::SignalSendLoglistMask, pTabs, &CPortTab::OnRequestItem);
+    connect(w.pRecvStatus, &QZvRecvStatusDiag::SignalRequestLogList, pTabs, &CPortTab::OnRequestItem);
     connect(w.pINSConfigCheck, &QINSConfigCheckDiag::SignalSendINSConfigMask, pTabs, &CPortTab::OnRequestItem);
     connect(w.pMediumFreq, &QMediumFreqDiag::SignalSendHwinfoMask, pTabs, &CPortTab::OnRequestItem);
     connect(w.pHardware, &QHardwareDiag::SignalSendHardwareVersionMask, pTabs, &CPortTab::OnRequestItem);

@@ -199,16 +199,17 @@ QString QFresetConfig::BuildReplay(const QStatusMsgParser& Store)
     QString sLogs;
     if (m_bMsg)
     {
-        for (const QString& sEntry : LogListLines(Store))
+        for (const QString& sEntry : LogListLines(Store.m_ReceiverConfig.LogList))
             sLogs += QStringLiteral("log ") + sEntry + QStringLiteral("\r\n");
     }
     QString sUser;
     if (m_bUser)
     {
-        if (Store.m_UserConfigList.isEmpty())
+        const QStringList& Lines = Store.m_ReceiverConfig.User.Lines;
+        if (Lines.isEmpty())
             Report(tr("Error"), tr("Userconfig List is empty"));
         else
-            sUser = Userconfig(Store.m_UserConfigList);
+            sUser = Userconfig(Lines);
     }
     return sLogs + sUser;
 }

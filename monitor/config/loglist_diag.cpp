@@ -112,22 +112,19 @@ void QLoglistDiag::OnUpdateDiag()
     // Only the reply of the port asked fills the table.
     if (m_pPortTab == nullptr || m_PortID == 0 || m_pPortTab->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = m_pPortTab->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = m_pPortTab->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr)
         return;
-    const QStringList names = pStore->m_LogNameList;
-    const QStringList ports = pStore->m_LogPortList;
-    const QStringList triggers = pStore->m_LogTriggerList;
-    const QList<double> periods = pStore->m_LogPeriodList;
+    const QList<LOG_ENTRY_T> entries = pConfig->LogList.Entries;
     m_pTable->setSortingEnabled(false);
     m_pTable->clearContents();
-    m_pTable->setRowCount(names.size());
-    for (int i = 0; i < names.size(); ++i)
+    m_pTable->setRowCount(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
     {
-        m_pTable->setItem(i, COLUMN_PORT, new QTableWidgetItem(ports.value(i)));
-        m_pTable->setItem(i, COLUMN_MSG, new QTableWidgetItem(names[i]));
-        m_pTable->setItem(i, COLUMN_TRIGGER, new QTableWidgetItem(triggers.value(i)));
-        m_pTable->setItem(i, COLUMN_PERIOD, new CPeriodItem(periods.value(i)));
+        m_pTable->setItem(i, COLUMN_PORT, new QTableWidgetItem(entries[i].sPort));
+        m_pTable->setItem(i, COLUMN_MSG, new QTableWidgetItem(entries[i].sName));
+        m_pTable->setItem(i, COLUMN_TRIGGER, new QTableWidgetItem(entries[i].sTrigger));
+        m_pTable->setItem(i, COLUMN_PERIOD, new CPeriodItem(entries[i].dPeriod));
     }
 }
 

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "codec/catalogue.h"
-#include "monitor/parsing/status_msg_parser.h"
+#include "monitor/parsing/receiver_config.h"
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/view_payload.h"
 
@@ -378,10 +378,10 @@ void QFMsgConfig::OnLanguageUpdate()
 
 void QFMsgConfig::OnShowDialog()
 {
-    const uint uPortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
-    if (uPortID != m_PortID)
-        ResetChoices();
-    m_PortID = uPortID;
+    // Each opening asks the receiver again: what an earlier list showed may
+    // have changed since (an OK of this window among others), and is not sent.
+    m_PortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
+    ResetChoices();
     SetWindowTitleForPort();
     show();
     raise();
@@ -491,11 +491,16 @@ QString QFMsgConfig::OnRtcmOk()
     QString sUnlog, sLog;
     for (const MESSAGE_T& message : tab.Messages)
     {
-        // A message the receiver outputs keeps its own trigger and period.
+        // A message the receiver outputs keeps its own trigger and period;
+        // one that stands in two rows is logged once.
+        const QString sLine = QStringLiteral("log ") + message.sCommand + QLatin1Char(' ') +
+                              (message.sListedRate.isEmpty() ? QStringLiteral("ontime 1") : message.sListedRate) +
+                              QStringLiteral("\r\n");
         if (message.pCheck->isChecked())
-            sLog += QStringLiteral("log ") + message.sCommand + QLatin1Char(' ') +
-                    (message.sListedRate.isEmpty() ? QStringLiteral("ontime 1") : message.sListedRate) +
-                    QStringLiteral("\r\n");
+        {
+            if (!sLog.contains(sLine))
+                sLog += sLine;
+        }
         else if (!IsSharedRtcm(message.sCommand))
             sUnlog += QStringLiteral("unlog ") + message.sCommand + QStringLiteral("\r\n");
     }
@@ -537,11 +542,12 @@ void QFMsgConfig::OnUpdateDiag(void* pPortTab)
     // Only the log list of the window's own port sets its boxes.
     if (pTabs == nullptr || m_PortID == 0 || pTabs->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = pTabs->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = pTabs->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr)
         return;
     // A list that could not be read is no list: every row would read "Off".
-    if (pStore->FailedMask() & STATUS_MSG_LOGLIST)
+    const LOG_LIST_T& list = pConfig->LogList;
+    if (list.eReply != READ_OK)
     {
         m_bLogListRead = false;
         return;
@@ -551,22 +557,16 @@ void QFMsgConfig::OnUpdateDiag(void* pPortTab)
     // names, or else the port the list itself came out of. With neither
     // nothing can be told apart, and showing every message off would make the
     // next OK stop them all.
-    QString sPort = pTabs->GetPortInfo(m_PortID).Property.Port;
-    if (sPort.isEmpty())
-        sPort = pStore->m_sLogListPort;
+    const QString sPort = ConnectionPort(pTabs->GetPortInfo(m_PortID).Property.Port, list);
     if (sPort.isEmpty())
     {
         qCDebug(lcWindows, "QFMsgConfig: the receiver's port is not known; the choices stay as they are");
         return;
     }
     QList<ENTRY_T> entries;
-    for (int i = 0; i < pStore->m_LogNameList.size(); ++i)
-    {
-        if (pStore->m_LogPortList.value(i).trimmed() != sPort)
-            continue;
-        entries.append({pStore->m_LogNameList[i].trimmed(), pStore->m_LogTriggerList.value(i).trimmed(),
-                        pStore->m_LogPeriodList.value(i)});
-    }
+    for (const LOG_ENTRY_T& e : list.Entries)
+        if (e.sPort == sPort)
+            entries.append({e.sName, e.sTrigger, e.dPeriod});
     ShowEntries(entries);
     m_bLogListRead = true;
 }
@@ -605,17 +605,21 @@ void QFMsgConfig::ShowEntries(const QList<ENTRY_T>& Entries)
         {
             if (message.pCheck != nullptr)
             {
+                // Every RTCM message the receiver outputs stays ticked, in
+                // whichever version row it stands (a receiver may output MSM
+                // and legacy messages together), so that OK keeps it; the
+                // other rows' boxes that are ticked can be unticked.
                 message.pCheck->setChecked(false);
-                message.pCheck->setEnabled(message.iSet == iRow);
                 message.sListedRate.clear();
                 for (const ENTRY_T& entry : Entries)
-                    if (message.iSet == iRow && entry.sName == message.sCommand)
+                    if (entry.sName == message.sCommand)
                     {
                         message.pCheck->setChecked(true);
                         message.sListedRate = entry.sTrigger == QLatin1String("ONTIME")
                                                   ? QStringLiteral("ontime ") + PlainNumber(entry.dPeriod, 9)
                                                   : entry.sTrigger;
                     }
+                message.pCheck->setEnabled(message.iSet == iRow || message.pCheck->isChecked());
                 continue;
             }
             ResetRateBox(message.pRate);

@@ -10,8 +10,9 @@
 
 #include "codec/signals.h"
 #include "monitor/config/deg_format.h"
-#include "monitor/parsing/status_msg_parser.h"
+#include "monitor/parsing/receiver_config.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "monitor/shell/receiver_values.h"
 #include "monitor/shell/view_payload.h"
 
 namespace
@@ -84,18 +85,55 @@ bool HasSeparator(const QString& sText)
 QZvRecvConfig::QZvRecvConfig(QWidget* pParent) : QDialog(pParent)
 {
     m_Ui.setupUi(this);
+    m_pValues = new CReceiverValues(V_COUNT, this);
     OnLimit();
     OnNetMode();
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     FitSize();
-    m_LockoutMaskList.clear();
-    m_ElevMaskList.clear();
-    m_RtkElevMaskList.clear();
+    ResetPages();
 
     const Ui_RecvConfig& ui = m_Ui;
+    // What the user edits is the user's, whatever the receiver reported.
+    CReceiverValues& v = *m_pValues;
+    v.Watch(V_NET_MODE, {ui.pNetMode});
+    v.Watch(V_NET_ADDRESS, {ui.pNetIdAddress1, ui.pNetIdAddress2, ui.pNetIdAddress3, ui.pNetIdAddress4, ui.pNetMask1,
+                            ui.pNetMask2, ui.pNetMask3, ui.pNetMask4, ui.pNetGatway1, ui.pNetGatway2, ui.pNetGatway3,
+                            ui.pNetGatway4, ui.pNetHostname});
+    v.Watch(V_FIX_LATITUDE, {ui.pRefLatDeg, ui.pRefLatMinute, ui.pRefLatSecond, ui.pRefLatNorth, ui.pRefLatSouth});
+    v.Watch(V_FIX_LONGITUDE, {ui.pRefLonDeg, ui.pRefLonMinute, ui.pRefLonSecond, ui.pRefLonEast, ui.pRefLonWest});
+    v.Watch(V_FIX_HEIGHT, {ui.pRefHeight});
+    QWidget* const pps[] = {ui.pPpsconfigTimeref, ui.pPpsconfigSwitch, ui.pPpsconfigPolarity, ui.pPpsconfigWidth,
+                            ui.pPpsconfigPeriod,  ui.pPpsconfigRfDelay, ui.pPpsconfigUserDelay};
+    for (int i = 0; i < 7; ++i)
+        v.Watch(V_PPS_FIRST + i, {pps[i]});
+    v.Watch(V_NTRIP_ENABLE, {ui.pNtripEnable});
+    v.Watch(V_NTRIP_ROLE, {ui.pNtripSever, ui.pNtripClient});
+    v.Watch(V_NTRIP_VERSION, {ui.pNtripFormat});
+    // The cut-off fields belong to the satellite page in sight.
+    connect(ui.pElevMask, &QLineEdit::textEdited, this, [this] { m_pValues->SetTyped(V_CUTOFF_FIRST + m_iCutoffPage); });
+    connect(ui.pRTKElevMask, &QLineEdit::textEdited, this,
+            [this] { m_pValues->SetTyped(V_RTK_CUTOFF_FIRST + m_iCutoffPage); });
+    // A satellite's box the user clicks is known from then on.
+    for (int iPage = 0; iPage < Ui_RecvConfig::SAT_PAGE_COUNT; ++iPage)
+        for (int k = 0; k < ui.SatPages[iPage].nSatellites; ++k)
+        {
+            QCheckBox* pBox = ui.SatPages[iPage].Boxes[k];
+            connect(pBox, &QCheckBox::clicked, this,
+                    [this, iPage, k, pBox]
+                    {
+                        pBox->setTristate(false);
+                        m_SatKnown[iPage] |= 1u << k;
+                        m_pValues->SetTyped(V_LOCKOUT_FIRST + iPage);
+                    });
+        }
+    // "Current Position" is the user's choice of the whole reference position.
+    connect(ui.pRefCurPosButton, &QPushButton::clicked, this,
+            [this]
+            {
+                for (int i : {V_FIX_LATITUDE, V_FIX_LONGITUDE, V_FIX_HEIGHT})
+                    m_pValues->SetTyped(i);
+            });
     connect(ui.pNetMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &QZvRecvConfig::OnNetMode);
-    // A mode the user picks is the user's choice, whatever the receiver reported.
-    connect(ui.pNetMode, QOverload<int>::of(&QComboBox::activated), this, [this] { m_eNetModeSource = NET_MODE_USER; });
     connect(ui.pChangeNetMode, &QPushButton::clicked, this, &QZvRecvConfig::OnChangeNet);
     connect(ui.pRefCurPosButton, &QPushButton::clicked, this, &QZvRecvConfig::OnRefCurPos);
     connect(ui.pRefOKButton, &QPushButton::clicked, this, &QZvRecvConfig::OnRefFix);
@@ -155,10 +193,10 @@ void QZvRecvConfig::OnLimit()
 
 void QZvRecvConfig::OnShowDialog()
 {
-    const uint uPortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
-    if (uPortID != m_PortID)
-        ResetPages();
-    m_PortID = uPortID;
+    // Each opening asks the receiver again: what an earlier reply showed may
+    // have changed since, and is not sent.
+    m_PortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
+    ResetPages();
     SetWindowTitleForPort();
     show();
     raise();
@@ -168,32 +206,36 @@ void QZvRecvConfig::OnShowDialog()
 void QZvRecvConfig::ResetPages()
 {
     Ui_RecvConfig& ui = m_Ui;
-    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
-        pEdit->clear();
     for (QComboBox* pWords : {ui.pPpsconfigTimeref, ui.pPpsconfigSwitch, ui.pPpsconfigPolarity})
         DropOwnWord(pWords, 2);
+    // The default texts of the edits and the empty position labels, then
+    // every value blank: nothing is known of this receiver yet.
+    ui.retranslateUi(this);
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
+        pEdit->clear();
     for (QComboBox* pCombo : findChildren<QComboBox*>())
-        pCombo->setCurrentIndex(0);
-    m_eNetModeSource = NET_MODE_UNKNOWN;
+        pCombo->setCurrentIndex(-1);
     for (int i = 0; i < Ui_RecvConfig::SAT_PAGE_COUNT; ++i)
-        SetCheckBoxes(i, 0);
-    m_SatPagesSet = 0;
+        SetBoxesUnknown(i);
     ui.pNtripEnable->setChecked(false);
-    for (QRadioButton* pRole : {ui.pNtripSever, ui.pNtripClient})
+    for (QRadioButton* pChoice : {ui.pNtripSever, ui.pNtripClient})
     {
-        pRole->setAutoExclusive(false);
-        pRole->setChecked(false);
-        pRole->setAutoExclusive(true);
+        pChoice->setAutoExclusive(false);
+        pChoice->setChecked(false);
+        pChoice->setAutoExclusive(true);
     }
     ui.pUsernamelabel->show();
     ui.pUsernameText->show();
+    // A position the user types is north and east unless he says otherwise.
     ui.pRefLatNorth->setChecked(true);
     ui.pRefLonEast->setChecked(true);
+    m_pValues->Reset();
+    m_sReadLatitude.clear();
+    m_sReadLongitude.clear();
     m_LockoutMaskList.clear();
-    m_ElevMaskList.clear();
-    m_RtkElevMaskList.clear();
-    // The default texts of the edits and the empty position labels.
-    ui.retranslateUi(this);
+    m_ElevMaskList = QStringList(QVector<QString>(Ui_RecvConfig::SAT_PAGE_COUNT).toList());
+    m_RtkElevMaskList = m_ElevMaskList;
+    m_iCutoffPage = qMax(0, ui.LockWindow->currentIndex());
     OnNetMode();
 }
 
@@ -236,65 +278,52 @@ void QZvRecvConfig::OnUpdateDiag(void* pPortTab)
     // Only the reply of the port the dialog was opened on fills it.
     if (pTabs == nullptr || m_PortID == 0 || pTabs->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = pTabs->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = pTabs->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr || pConfig->User.eReply != READ_OK)
         return;
-    QString sNtrip;
-    bool bFixedPosition = false;
-    for (const QString& sLine : pStore->m_UserConfigList)
-    {
-        if (sLine.contains(QLatin1String("NTRIPCONFIG NCOM1")))
-            sNtrip = sLine;
-        if (sLine.contains(QLatin1String("FIX")) && sLine.contains(QLatin1String("POSITION")))
-            bFixedPosition = true;
-    }
-    if (!sNtrip.isEmpty())
-        FillNtrip(sNtrip);
-    FillNetwork(*pStore, pTabs->GetPortInfo(m_PortID).Property.NetConfigLine);
+    const USER_CONFIG_T& user = pConfig->User;
+    FillNtrip(user.Ntrip);
+    FillNetwork(user.Network, pTabs->GetPortInfo(m_PortID).Property.NetConfigLine);
+    FillReference(user.FixPosition);
     // A reply without PPS settings is reported, and the other pages are
     // still filled: the satellite page must show this receiver's masks.
-    FillPps(pStore->m_PpsConfigList);
-    FillSatellites(*pStore);
-    // The position record is the current port's: used only while that is the dialog's port.
+    FillPps(user.Pps);
+    FillSatellites(user);
+    // The current position is shown beside the reference position; it
+    // becomes the reference only when the user asks for it.
     const POS_DATA_T* pPos = pTabs->GetCurPortID() == m_PortID ? pTabs->GetPosData() : nullptr;
     if (pPos != nullptr && static_cast<int8_t>(pPos->FixQuality) > 0)
-    {
         OnPosCurPos(pPos->Latitude / kPi * 180.0, pPos->Longitude / kPi * 180.0, pPos->Height);
-        if (bFixedPosition)
-            OnRefCurPos();
-    }
 }
 
-void QZvRecvConfig::FillNtrip(const QString& sLine)
+void QZvRecvConfig::FillNtrip(const READ_T<NTRIP_LINK_T>& Ntrip)
 {
     Ui_RecvConfig& ui = m_Ui;
-    const QStringList f = sLine.split(QLatin1Char(' '));
-    if (f.size() < 3)
+    for (int i : {V_NTRIP_ENABLE, V_NTRIP_ROLE, V_NTRIP_VERSION})
+        m_pValues->SetRead(i, Ntrip.eState);
+    // What the user already chose or typed stays.
+    if (!Ntrip.IsRead() || m_pValues->IsTyped(V_NTRIP_ENABLE) || m_pValues->IsTyped(V_NTRIP_ROLE) ||
+        m_pValues->IsTyped(V_NTRIP_VERSION))
         return;
-    const QString sMode = f[2].toLower();
-    const QString sVersion = f.value(3);
-    const QStringList hostPort = f.value(4).split(QLatin1Char(':'));
-    const bool bUser = f.size() > 7;
-    const QString sUser = bUser ? f[6] : QString();
-    const QString sPassword = bUser ? f[7] : QString();
+    const NTRIP_LINK_T& n = Ntrip.Value;
     const QString sNoUser = QStringLiteral("\"\"");
-    if (sUser != sNoUser)
-        ui.pUsernameText->setText(sUser);
-    ui.pPasswordText->setText(sPassword);
-    ui.pNtripNameText->setText(hostPort.value(0));
-    ui.pPortText->setText(hostPort.value(1));
-    ui.pNtripMountPoint->setText(f.value(5));
-    if (sMode == QLatin1String("client") || sMode == QLatin1String("server"))
+    if (n.sUser != sNoUser)
+        ui.pUsernameText->setText(n.sUser);
+    ui.pPasswordText->setText(n.sPassword);
+    ui.pNtripNameText->setText(n.sHost);
+    ui.pPortText->setText(n.sPort);
+    ui.pNtripMountPoint->setText(n.sMountPoint);
+    if (n.sMode == QLatin1String("client") || n.sMode == QLatin1String("server"))
     {
-        const bool bServer = sMode == QLatin1String("server");
+        const bool bServer = n.sMode == QLatin1String("server");
         (bServer ? ui.pNtripSever : ui.pNtripClient)->setChecked(true);
         ui.pUsernamelabel->setVisible(!bServer);
         ui.pUsernameText->setVisible(!bServer);
         ui.pNtripEnable->setChecked(true);
     }
-    else if (sMode == QLatin1String("disabled"))
+    else if (n.sMode == QLatin1String("disabled"))
     {
-        ui.pUsernameText->setText(sUser);
+        ui.pUsernameText->setText(n.sUser);
         ui.pNtripClient->setChecked(true);
         for (QWidget* p : {static_cast<QWidget*>(ui.pUsernamelabel), static_cast<QWidget*>(ui.pUsernameText)})
         {
@@ -303,50 +332,92 @@ void QZvRecvConfig::FillNtrip(const QString& sLine)
         }
         ui.pNtripEnable->setChecked(false);
     }
-    if (sVersion.contains(QLatin1String("V1")))
+    else
+        // A mode of the receiver's own: neither its role nor whether it runs is known.
+        m_pValues->SetRead(V_NTRIP_ROLE, READ_UNREADABLE), m_pValues->SetRead(V_NTRIP_ENABLE, READ_UNREADABLE);
+    if (n.sVersion.contains(QLatin1String("V1"), Qt::CaseInsensitive))
         ui.pNtripFormat->setCurrentIndex(0);
-    else if (sVersion.contains(QLatin1String("V2")))
+    else if (n.sVersion.contains(QLatin1String("V2"), Qt::CaseInsensitive))
         ui.pNtripFormat->setCurrentIndex(1);
+    else
+        m_pValues->SetRead(V_NTRIP_VERSION, READ_UNREADABLE);
 }
 
-void QZvRecvConfig::FillNetwork(const QStatusMsgParser& Store, const QString& sNetConfigReply)
+void QZvRecvConfig::FillNetwork(const READ_T<NET_CONFIG_T>& Network, const QString& sNetConfigReply)
 {
     Ui_RecvConfig& ui = m_Ui;
-    QString sLine = sNetConfigReply;
-    for (const QString& s : Store.m_UserConfigList)
-        if (s.contains(QLatin1String("NETCONFIG")))
-            sLine = s.trimmed();
-    const NET_CONFIG_T net = ReadNetConfigLine(sLine);
-    const struct
+    READ_T<NET_CONFIG_T> read = Network;
+    // A user configuration without a NETCONFIG line: the port's own netconfig reply.
+    if (read.eState == READ_MISSING && !sNetConfigReply.isEmpty())
     {
-        const QStringList& Octets;
-        QLineEdit* Edits[4];
-    } rows[] = {
-        {net.Ip, {ui.pNetIdAddress1, ui.pNetIdAddress2, ui.pNetIdAddress3, ui.pNetIdAddress4}},
-        {net.Mask, {ui.pNetMask1, ui.pNetMask2, ui.pNetMask3, ui.pNetMask4}},
-        {net.Gateway, {ui.pNetGatway1, ui.pNetGatway2, ui.pNetGatway3, ui.pNetGatway4}},
-    };
-    for (const auto& row : rows)
-        for (int i = 0; i < 4; ++i)
-        {
-            if (!net.bKnown)
-                row.Edits[i]->clear();
-            else if (row.Octets.size() >= 4)
-                row.Edits[i]->setText(row.Octets[i]);
-        }
-    ui.pNetHostname->setText(net.bKnown ? net.sHostName : QString());
-    // The mode the receiver runs in, so that OK sends it back unless the user changes it.
-    if (net.bKnown && !net.sMode.isEmpty() && m_eNetModeSource != NET_MODE_USER)
-    {
-        ui.pNetMode->setCurrentIndex(net.sMode == QLatin1String("DHCP") ? 0 : 1);
-        m_eNetModeSource = NET_MODE_RECEIVER;
+        read.Value = ReadNetConfigLine(sNetConfigReply.trimmed());
+        read.eState = read.Value.bKnown ? READ_OK : READ_UNREADABLE;
     }
+    const NET_CONFIG_T& net = read.Value;
+    m_pValues->SetRead(V_NET_ADDRESS, read.eState);
+    if (!m_pValues->IsTyped(V_NET_ADDRESS))
+    {
+        const struct
+        {
+            const QStringList& Octets;
+            QLineEdit* Edits[4];
+        } rows[] = {
+            {net.Ip, {ui.pNetIdAddress1, ui.pNetIdAddress2, ui.pNetIdAddress3, ui.pNetIdAddress4}},
+            {net.Mask, {ui.pNetMask1, ui.pNetMask2, ui.pNetMask3, ui.pNetMask4}},
+            {net.Gateway, {ui.pNetGatway1, ui.pNetGatway2, ui.pNetGatway3, ui.pNetGatway4}},
+        };
+        for (const auto& row : rows)
+            for (int i = 0; i < 4; ++i)
+                row.Edits[i]->setText(row.Octets.size() >= 4 ? row.Octets[i] : QString());
+        ui.pNetHostname->setText(net.sHostName);
+    }
+    // The mode the receiver runs in, so that OK sends it back unless the user changes it.
+    m_pValues->SetRead(V_NET_MODE, read.IsRead() && !net.sMode.isEmpty() ? READ_OK
+                                   : read.IsRead()                       ? READ_UNREADABLE
+                                                                         : read.eState);
+    if (m_pValues->State(V_NET_MODE) == READ_OK && !m_pValues->IsTyped(V_NET_MODE))
+        ui.pNetMode->setCurrentIndex(net.sMode == QLatin1String("DHCP") ? 0 : 1);
 }
 
-void QZvRecvConfig::FillPps(const QStringList& Fields)
+void QZvRecvConfig::FillReference(const READ_T<FIX_POSITION_T>& Fix)
 {
     Ui_RecvConfig& ui = m_Ui;
-    if (Fields.isEmpty())
+    // "FIX NONE": the receiver holds no position to show or send back.
+    const bool bPosition = Fix.IsRead() && !Fix.Value.sLatitude.isEmpty();
+    const READ_STATE_E eState = bPosition ? READ_OK : Fix.IsRead() ? READ_MISSING : Fix.eState;
+    for (int i : {V_FIX_LATITUDE, V_FIX_LONGITUDE, V_FIX_HEIGHT})
+        m_pValues->SetRead(i, eState);
+    if (!bPosition)
+        return;
+    const double dLat = Fix.Value.sLatitude.toDouble(), dLon = Fix.Value.sLongitude.toDouble();
+    if (!m_pValues->IsTyped(V_FIX_LATITUDE))
+    {
+        m_sReadLatitude = Fix.Value.sLatitude;
+        const DEG_TEXT_T lat = SplitDegrees(dLat, 5);
+        (dLat < 0 ? ui.pRefLatSouth : ui.pRefLatNorth)->setChecked(true);
+        ui.pRefLatDeg->setText(lat.sDegrees);
+        ui.pRefLatMinute->setText(lat.sMinutes);
+        ui.pRefLatSecond->setText(lat.sSeconds);
+    }
+    if (!m_pValues->IsTyped(V_FIX_LONGITUDE))
+    {
+        m_sReadLongitude = Fix.Value.sLongitude;
+        const DEG_TEXT_T lon = SplitDegrees(dLon, 5);
+        (dLon < 0 ? ui.pRefLonWest : ui.pRefLonEast)->setChecked(true);
+        ui.pRefLonDeg->setText(lon.sDegrees);
+        ui.pRefLonMinute->setText(lon.sMinutes);
+        ui.pRefLonSecond->setText(lon.sSeconds);
+    }
+    if (!m_pValues->IsTyped(V_FIX_HEIGHT))
+        ui.pRefHeight->setText(Fix.Value.sHeight);
+}
+
+void QZvRecvConfig::FillPps(const READ_T<PPS_CONFIG_T>& Pps)
+{
+    Ui_RecvConfig& ui = m_Ui;
+    for (int i = 0; i < 7; ++i)
+        m_pValues->SetRead(V_PPS_FIRST + i, Pps.eState);
+    if (!Pps.IsRead())
     {
         // Reached from the port's parser: a box that does not wait, one at a time.
         if (!m_bPpsBoxOpen)
@@ -363,58 +434,65 @@ void QZvRecvConfig::FillPps(const QStringList& Fields)
         }
         return;
     }
-    if (Fields.size() < 8)
-        return;
-    ShowWord(ui.pPpsconfigTimeref, kPpsTimeref, 2, Fields[1]);
-    ShowWord(ui.pPpsconfigSwitch, kPpsSwitch, 2, Fields[2]);
-    ShowWord(ui.pPpsconfigPolarity, kPpsPolarity, 2, Fields[3]);
-    ui.pPpsconfigWidth->setText(Fields[4]);
-    ui.pPpsconfigPeriod->setEditText(Fields[5]);
-    ui.pPpsconfigRfDelay->setText(Fields[6]);
-    ui.pPpsconfigUserDelay->setText(Fields[7]);
+    const PPS_CONFIG_T& p = Pps.Value;
+    auto untyped = [this](int i) { return !m_pValues->IsTyped(V_PPS_FIRST + i); };
+    if (untyped(0))
+        ShowWord(ui.pPpsconfigTimeref, kPpsTimeref, 2, p.sTimeRef);
+    if (untyped(1))
+        ShowWord(ui.pPpsconfigSwitch, kPpsSwitch, 2, p.sSwitch);
+    if (untyped(2))
+        ShowWord(ui.pPpsconfigPolarity, kPpsPolarity, 2, p.sPolarity);
+    if (untyped(3))
+        ui.pPpsconfigWidth->setText(p.sWidth);
+    if (untyped(4))
+        ui.pPpsconfigPeriod->setEditText(p.sPeriod);
+    if (untyped(5))
+        ui.pPpsconfigRfDelay->setText(p.sRfDelay);
+    if (untyped(6))
+        ui.pPpsconfigUserDelay->setText(p.sUserDelay);
 }
 
-void QZvRecvConfig::FillSatellites(const QStatusMsgParser& Store)
+void QZvRecvConfig::FillSatellites(const USER_CONFIG_T& Config)
 {
-    m_LockoutMaskList = Store.m_LockoutMaskList;
-    m_ElevMaskList = Store.m_ElevMaskList;
-    m_RtkElevMaskList = Store.m_RtkElevMaskList;
-    // A system the reply has no LOCKOUT line for has nothing locked out, so
-    // that OK on its page unlocks rather than locks out every satellite.
+    m_LockoutMaskList.clear();
+    // Each system's page shows its own LOCKOUT line, ECUTOFF and RTKECUTOFF
+    // values; a system the reply says nothing of stays unknown.
     for (int i = 0; i < Ui_RecvConfig::SAT_PAGE_COUNT; ++i)
-        SetCheckBoxes(i, 0xFFFFFFFFu);
-    m_SatPagesSet = (1u << Ui_RecvConfig::SAT_PAGE_COUNT) - 1;
-    // Each LOCKOUT line names its system: its mask goes to that system's
-    // page, whatever order and number of lines the receiver gives.
-    for (const QString& sLine : Store.m_UserConfigList)
     {
-        const QStringList f = sLine.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() < 3 || f[0] != QLatin1String("LOCKOUT"))
-            continue;
-        const QByteArray word = f[1].toLatin1();
-        const uint32_t iSystem = SatelliteSystemIndex(word.constData(), static_cast<uint32_t>(word.size()));
-        static const QRegularExpression kMask(QStringLiteral("^0[Xx][0-9A-Fa-f]{1,8}$"));
-        const int iHex = f.indexOf(kMask);
-        if (iSystem >= Ui_RecvConfig::SAT_PAGE_COUNT || iHex < 0)
-            continue;
-        // A checked box is a satellite in use: the complement of the mask.
-        SetCheckBoxes(static_cast<int>(iSystem), ~f[iHex].mid(2).toUInt(nullptr, 16));
+        const READ_T<uint32_t>& lockout = Config.Lockout[i];
+        m_LockoutMaskList << lockout.Value;
+        m_pValues->SetRead(V_LOCKOUT_FIRST + i, lockout.eState);
+        if (lockout.IsRead() && !m_pValues->IsTyped(V_LOCKOUT_FIRST + i))
+            // A checked box is a satellite in use: the complement of the mask.
+            SetCheckBoxes(i, ~lockout.Value);
+        const struct
+        {
+            const READ_T<QString>& Read;
+            int iValue;
+            QStringList& Texts;
+        } cutoffs[] = {{Config.Cutoff[i], V_CUTOFF_FIRST + i, m_ElevMaskList},
+                       {Config.RtkCutoff[i], V_RTK_CUTOFF_FIRST + i, m_RtkElevMaskList}};
+        for (const auto& c : cutoffs)
+        {
+            m_pValues->SetRead(c.iValue, c.Read.eState);
+            if (!m_pValues->IsTyped(c.iValue))
+                c.Texts[i] = c.Read.Value;
+        }
     }
-    const int i = m_Ui.LockWindow->currentIndex();
-    if (i >= 0 && m_ElevMaskList.size() > i)
-        m_Ui.pElevMask->setText(m_ElevMaskList[i]);
-    if (i >= 0 && m_RtkElevMaskList.size() > i)
-        m_Ui.pRTKElevMask->setText(m_RtkElevMaskList[i]);
+    m_Ui.pElevMask->setText(m_ElevMaskList.value(m_iCutoffPage));
+    m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(m_iCutoffPage));
 }
 
 void QZvRecvConfig::OnCurrentTabChanged(int Index)
 {
-    if (m_ElevMaskList.isEmpty() || m_RtkElevMaskList.isEmpty() || Index < 0)
+    if (Index < 0 || Index >= Ui_RecvConfig::SAT_PAGE_COUNT)
         return;
-    if (m_ElevMaskList.size() > Index)
-        m_Ui.pElevMask->setText(m_ElevMaskList[Index]);
-    if (m_RtkElevMaskList.size() > Index)
-        m_Ui.pRTKElevMask->setText(m_RtkElevMaskList[Index]);
+    // The fields keep what they show for the page left, and show the new page's own.
+    m_ElevMaskList[m_iCutoffPage] = m_Ui.pElevMask->text();
+    m_RtkElevMaskList[m_iCutoffPage] = m_Ui.pRTKElevMask->text();
+    m_iCutoffPage = Index;
+    m_Ui.pElevMask->setText(m_ElevMaskList.value(Index));
+    m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(Index));
 }
 
 // ---- Position ----
@@ -467,7 +545,14 @@ QString QZvRecvConfig::Refuse(const QString& sText)
     return QString();
 }
 
-bool QZvRecvConfig::SendToReceiver(const QString& sCommand)
+QString QZvRecvConfig::RefuseNotRead(const QStringList& NotSent) { return Refuse(NotSentMessage(NotSent)); }
+
+QString QZvRecvConfig::NotSent(int iValue, const QString& sWhat, const QString& sLine) const
+{
+    return NotSentLine(sWhat, m_pValues->State(iValue), sLine);
+}
+
+bool QZvRecvConfig::SendToReceiver(const QString& sCommand, const QStringList& NotSent)
 {
     if (m_PortID == 0 || m_pPortTab == nullptr || m_pPortTab->GetTabIndexByPortID(m_PortID) < 0)
     {
@@ -477,6 +562,8 @@ bool QZvRecvConfig::SendToReceiver(const QString& sCommand)
     emit SignalSendRecvConfig(sCommand);
     emit SignalSendRecvConfigToPort(m_PortID, sCommand.toUtf8());
     OnRecvConfigClose();
+    if (!NotSent.isEmpty())
+        MonitorPrompt()->Message(this, QMessageBox::Warning, tr("Warning"), NotSentMessage(NotSent));
     return true;
 }
 
@@ -505,11 +592,13 @@ QString QZvRecvConfig::OnChangeNet()
     if (sHost.isEmpty())
         sHost = kDefaultHostName;
     // Neither reported nor chosen, the box's first item would switch a static receiver to DHCP.
-    if (m_eNetModeSource == NET_MODE_UNKNOWN)
+    if (!m_pValues->CanSend(V_NET_MODE) || ui.pNetMode->currentIndex() < 0)
         return Refuse(tr("The receiver's network mode is not known: choose DHCP or STATIC."));
     QString sCommand;
     if (ui.pNetMode->currentIndex() == 0)
         sCommand = QStringLiteral("netconfig dhcp\r\n");
+    else if (!m_pValues->CanSend(V_NET_ADDRESS))
+        return RefuseNotRead({NotSent(V_NET_ADDRESS, QStringLiteral("NETCONFIG STATIC"), QStringLiteral("NETCONFIG"))});
     else
     {
         const struct
@@ -580,6 +669,13 @@ QString QZvRecvConfig::OnRefGetLat(QString RefGetDeg, QString RefGetMinute, QStr
 QString QZvRecvConfig::OnRefFix()
 {
     const Ui_RecvConfig& ui = m_Ui;
+    // The position goes whole or not at all: a part neither read nor typed would be the form's zero.
+    QStringList notSent;
+    for (int i : {V_FIX_LATITUDE, V_FIX_LONGITUDE, V_FIX_HEIGHT})
+        if (!m_pValues->CanSend(i) && notSent.isEmpty())
+            notSent << NotSent(i, QStringLiteral("FIX POSITION"), QStringLiteral("FIX POSITION"));
+    if (!notSent.isEmpty())
+        return RefuseNotRead(notSent);
     // Degrees, minutes and seconds carry no sign (the N/S and E/W choice
     // gives it), minutes and seconds stay below 60 and the angle in range.
     const struct
@@ -604,12 +700,22 @@ QString QZvRecvConfig::OnRefFix()
     }
     if (!IsDecimal(ui.pRefHeight->text(), true))
         return Refuse(tr("%1 must be a number.").arg(ui.label_9->text()));
-    QString sLat = OnRefGetLat(ui.pRefLatDeg->text(), ui.pRefLatMinute->text(), ui.pRefLatSecond->text());
-    if (ui.pRefLatSouth->isChecked())
-        sLat.prepend(QLatin1Char('-'));
-    QString sLon = OnRefGetLat(ui.pRefLonDeg->text(), ui.pRefLonMinute->text(), ui.pRefLonSecond->text());
-    if (ui.pRefLonWest->isChecked())
-        sLon.prepend(QLatin1Char('-'));
+    // A part the user did not edit goes back as the receiver wrote it, not
+    // rounded through the seconds shown.
+    QString sLat = m_sReadLatitude;
+    if (m_pValues->IsTyped(V_FIX_LATITUDE) || sLat.isEmpty())
+    {
+        sLat = OnRefGetLat(ui.pRefLatDeg->text(), ui.pRefLatMinute->text(), ui.pRefLatSecond->text());
+        if (ui.pRefLatSouth->isChecked())
+            sLat.prepend(QLatin1Char('-'));
+    }
+    QString sLon = m_sReadLongitude;
+    if (m_pValues->IsTyped(V_FIX_LONGITUDE) || sLon.isEmpty())
+    {
+        sLon = OnRefGetLat(ui.pRefLonDeg->text(), ui.pRefLonMinute->text(), ui.pRefLonSecond->text());
+        if (ui.pRefLonWest->isChecked())
+            sLon.prepend(QLatin1Char('-'));
+    }
     const QString sCommand = QStringLiteral("fix position ") + sLat + QLatin1Char(' ') + sLon + QLatin1Char(' ') +
                              ui.pRefHeight->text() + QStringLiteral("\r\nsaveconfig\r\n");
     return SendToReceiver(sCommand) ? sCommand : QString();
@@ -618,6 +724,10 @@ QString QZvRecvConfig::OnRefFix()
 QString QZvRecvConfig::OnPPSOK()
 {
     Ui_RecvConfig& ui = m_Ui;
+    // One line of seven values: each read or typed, or the line is not sent.
+    for (int i = 0; i < 7; ++i)
+        if (!m_pValues->CanSend(V_PPS_FIRST + i))
+            return RefuseNotRead({NotSent(V_PPS_FIRST + i, QStringLiteral("PPSCONFIG"), QStringLiteral("PPSCONFIG"))});
     const QString sWidth = ui.pPpsconfigWidth->text();
     const QString sPeriod = ui.pPpsconfigPeriod->currentText();
     const QString sRfDelay = ui.pPpsconfigRfDelay->text();
@@ -655,13 +765,28 @@ void QZvRecvConfig::SetCheckBoxes(int iPage, uint Mask)
 {
     const Ui_RecvConfig::SAT_PAGE_T& page = m_Ui.SatPages[iPage];
     for (int k = 1; k <= page.nSatellites; ++k)
+    {
+        page.Boxes[k - 1]->setTristate(false);
         page.Boxes[k - 1]->setChecked(((Mask >> (k - 1)) & 1u) != 0);
+    }
+    m_SatKnown[iPage] = page.nSatellites >= 32 ? 0xFFFFFFFFu : (1u << page.nSatellites) - 1;
+}
+
+void QZvRecvConfig::SetBoxesUnknown(int iPage)
+{
+    const Ui_RecvConfig::SAT_PAGE_T& page = m_Ui.SatPages[iPage];
+    for (int k = 0; k < page.nSatellites; ++k)
+    {
+        page.Boxes[k]->setTristate(true);
+        page.Boxes[k]->setCheckState(Qt::PartiallyChecked);
+    }
+    m_SatKnown[iPage] = 0;
 }
 
 void QZvRecvConfig::SetPage(int iPage, uint Mask)
 {
     SetCheckBoxes(iPage, Mask);
-    m_SatPagesSet |= 1u << iPage;
+    m_pValues->SetTyped(V_LOCKOUT_FIRST + iPage);
 }
 
 QString QZvRecvConfig::OnElevMask(QString System)
@@ -674,27 +799,50 @@ QString QZvRecvConfig::OnElevMask(QString System)
 QString QZvRecvConfig::OnSatGEOK(int iPage)
 {
     const Ui_RecvConfig& ui = m_Ui;
-    double dElev = 0, dRtk = 0;
-    if (!IsDecimal(ui.pElevMask->text(), true, &dElev) || dElev < -90.0 || dElev > 90.0)
-        return Refuse(tr("%1 must be a number from %2 to %3.").arg(ui.label_33->text()).arg(-90).arg(90));
-    if (!IsDecimal(ui.pRTKElevMask->text(), false, &dRtk) || dRtk > 90.0)
-        return Refuse(tr("%1 must be a number from %2 to %3.").arg(ui.label_34->text()).arg(0).arg(90));
-    // The blank form's boxes are all unchecked: sent, they would lock out every satellite.
-    if ((m_SatPagesSet & (1u << iPage)) == 0)
-        return Refuse(tr("The satellites in use on the %1 page have not been read from the receiver yet: nothing "
-                         "was sent. Wait for its reply, or choose %2 or %3 first.")
-                          .arg(ui.LockWindow->tabText(iPage), ui.SatPages[iPage].pEnableAll->text(),
-                               ui.SatPages[iPage].pDisableAll->text()));
     // The lockout lines name the system by its short name; the cut-off lines
     // write GPS in lower case.
     const QString sWord = QLatin1String(SatelliteSystemName(static_cast<uint32_t>(iPage)));
+    const QString sCutoffWord = iPage == Ui_RecvConfig::SAT_PAGE_GPS ? QStringLiteral("gps") : sWord;
+    // The fields show the page in sight, whose OK this is.
+    OnCurrentTabChanged(iPage);
+    QStringList notSent;
+    QString sCutoffs;
+    const bool bCutoff = m_pValues->CanSend(V_CUTOFF_FIRST + iPage);
+    const bool bRtk = m_pValues->CanSend(V_RTK_CUTOFF_FIRST + iPage);
+    double dElev = 0, dRtk = 0;
+    if (bCutoff && (!IsDecimal(ui.pElevMask->text(), true, &dElev) || dElev < -90.0 || dElev > 90.0))
+        return Refuse(tr("%1 must be a number from %2 to %3.").arg(ui.label_33->text()).arg(-90).arg(90));
+    if (bRtk && (!IsDecimal(ui.pRTKElevMask->text(), false, &dRtk) || dRtk > 90.0))
+        return Refuse(tr("%1 must be a number from %2 to %3.").arg(ui.label_34->text()).arg(0).arg(90));
+    if (bCutoff && bRtk)
+        sCutoffs = OnElevMask(sCutoffWord);
+    else if (bCutoff)
+        sCutoffs = QStringLiteral("ECUTOFF ") + sCutoffWord + QLatin1Char(' ') + ui.pElevMask->text() +
+                   QStringLiteral("\r\n");
+    else if (bRtk)
+        sCutoffs = QStringLiteral("RTKECUTOFF ") + sCutoffWord + QLatin1Char(' ') + ui.pRTKElevMask->text() +
+                   QStringLiteral("\r\n");
+    // A box whose state is not known (a system without a LOCKOUT line, no
+    // reply yet) is not sent: the blank form would lock the satellite out.
     const Ui_RecvConfig::SAT_PAGE_T& page = ui.SatPages[iPage];
     QString sCommand;
     for (int k = 1; k <= page.nSatellites; ++k)
-        sCommand += (page.Boxes[k - 1]->isChecked() ? QStringLiteral("UNLOCKOUT ") : QStringLiteral("LOCKOUT ")) +
-                    sWord + QLatin1Char(' ') + QString::number(k) + QStringLiteral("\r\n");
-    sCommand += OnElevMask(iPage == Ui_RecvConfig::SAT_PAGE_GPS ? QStringLiteral("gps") : sWord);
-    return SendToReceiver(sCommand) ? sCommand : QString();
+        if (m_SatKnown[iPage] & (1u << (k - 1)))
+            sCommand += (page.Boxes[k - 1]->isChecked() ? QStringLiteral("UNLOCKOUT ") : QStringLiteral("LOCKOUT ")) +
+                        sWord + QLatin1Char(' ') + QString::number(k) + QStringLiteral("\r\n");
+    const uint uAll = page.nSatellites >= 32 ? 0xFFFFFFFFu : (1u << page.nSatellites) - 1;
+    if (m_SatKnown[iPage] != uAll)
+        notSent << NotSent(V_LOCKOUT_FIRST + iPage, QStringLiteral("LOCKOUT ") + sWord,
+                           QStringLiteral("LOCKOUT ") + sWord);
+    if (!bCutoff)
+        notSent << NotSent(V_CUTOFF_FIRST + iPage, QStringLiteral("ECUTOFF ") + sWord, QStringLiteral("ECUTOFF"));
+    if (!bRtk)
+        notSent << NotSent(V_RTK_CUTOFF_FIRST + iPage, QStringLiteral("RTKECUTOFF ") + sWord,
+                           QStringLiteral("RTKECUTOFF"));
+    sCommand += sCutoffs;
+    if (sCommand.isEmpty())
+        return RefuseNotRead(notSent);
+    return SendToReceiver(sCommand, notSent) ? sCommand : QString();
 }
 
 void QZvRecvConfig::OnGPSEnableAll() { SetGPSCheckBoxEnable(0xFFFFFFFFu); }
@@ -748,8 +896,16 @@ QString QZvRecvConfig::NtripCommand()
                                                                     : QString();
     const QString sPassword = ui.pPasswordText->text();
     const QString sMount = ui.pNtripMountPoint->text();
+    // Whether the link runs, its role and version: read or chosen, never the form's first choice.
+    if (!m_pValues->CanSend(V_NTRIP_ENABLE))
+        return RefuseNotRead({NotSent(V_NTRIP_ENABLE, QStringLiteral("NTRIPCONFIG"), QStringLiteral("NTRIPCONFIG"))});
     if (!ui.pNtripEnable->isChecked())
         return QStringLiteral("ntripconfig ncom1  disable\r\n");
+    for (int i : {V_NTRIP_ROLE, V_NTRIP_VERSION})
+        if (!m_pValues->CanSend(i))
+            return RefuseNotRead({NotSent(i, QStringLiteral("NTRIPCONFIG"), QStringLiteral("NTRIPCONFIG"))});
+    if (ui.pNtripFormat->currentIndex() < 0)
+        return Refuse(tr("Please choose the Ntrip Format."));
     if (sPort.isEmpty())
         return Refuse(tr("Please input Port"));
     if (sPassword.isEmpty())

@@ -7,15 +7,17 @@
 // One receiver at a time: the port the dialog was opened on is kept, its
 // reply alone fills the dialog, its position alone is shown, and every command
 // goes to it with that port ID, whatever tab is current when the user presses
-// a button. Opening the dialog on another port starts from a blank form, so
-// nothing shown for one receiver is sent to another.
+// a button. Each opening starts from a blank form that waits for the reply,
+// so nothing shown earlier, for this receiver or another, is sent.
 //
-// A field that would make a malformed command is refused with a message that
-// names it, and nothing is sent. A satellite page whose boxes neither the
-// receiver's reply nor the user's Enable All / Disable All has set refuses OK:
-// its blank boxes would lock out the whole system. Refusals go through the
-// monitor's prompt; the refresh, which runs on the road that parses port data,
-// only ever shows a box that does not wait.
+// OK sends only what was read from the receiver or typed by the user: a value
+// neither (no reply yet, a reply that could not be read, a reply without its
+// line) is not sent, and the dialog says why. So an untouched page sends back
+// what the receiver has: its fixed position as it wrote it, each system's own
+// cut-offs, its NTRIP link and PPS settings. A field that would make a
+// malformed command is refused with a message that names it. Refusals go
+// through the monitor's prompt; the refresh, which runs on the road that
+// parses port data, only ever shows a box that does not wait.
 #pragma once
 
 #include <QByteArray>
@@ -27,7 +29,13 @@
 #include "monitor/config/recv_config_form.h"
 
 class CPortTab;
-class QStatusMsgParser;
+class CReceiverValues;
+struct USER_CONFIG_T;
+template <class T> struct READ_T;
+struct NET_CONFIG_T;
+struct FIX_POSITION_T;
+struct PPS_CONFIG_T;
+struct NTRIP_LINK_T;
 
 class QZvRecvConfig : public QDialog
 {
@@ -104,17 +112,38 @@ signals:
     void SignalSendRecvConfigToPort(uint UniquePortID, QByteArray WriteData);
 
 private:
-    // Puts every page back as the form starts, forgetting what was read.
+    // The values a page sends, each read from the receiver or typed by the user.
+    enum VALUE_E : int
+    {
+        V_NET_MODE,
+        V_NET_ADDRESS, // addresses and host name
+        V_FIX_LATITUDE,
+        V_FIX_LONGITUDE,
+        V_FIX_HEIGHT,
+        V_PPS_FIRST, // time reference, switch, polarity, width, period, RF delay, user delay
+        V_LOCKOUT_FIRST = V_PPS_FIRST + 7,
+        V_CUTOFF_FIRST = V_LOCKOUT_FIRST + Ui_RecvConfig::SAT_PAGE_COUNT,
+        V_RTK_CUTOFF_FIRST = V_CUTOFF_FIRST + Ui_RecvConfig::SAT_PAGE_COUNT,
+        V_NTRIP_ENABLE = V_RTK_CUTOFF_FIRST + Ui_RecvConfig::SAT_PAGE_COUNT,
+        V_NTRIP_ROLE,
+        V_NTRIP_VERSION,
+        V_COUNT
+    };
+
+    // Puts every page back blank, waiting for the receiver's reply.
     void ResetPages();
     void FitSize();
     void SetWindowTitleForPort();
-    void FillNtrip(const QString& sLine);
+    void FillNtrip(const READ_T<NTRIP_LINK_T>& Ntrip);
     // The mode and addresses the receiver reports: the NETCONFIG line of its
     // user configuration, else its reply to "netconfig" when the port opened.
-    void FillNetwork(const QStatusMsgParser& Store, const QString& sNetConfigReply);
-    void FillPps(const QStringList& Fields);
-    void FillSatellites(const QStatusMsgParser& Store);
+    void FillNetwork(const READ_T<NET_CONFIG_T>& Network, const QString& sNetConfigReply);
+    void FillReference(const READ_T<FIX_POSITION_T>& Fix);
+    void FillPps(const READ_T<PPS_CONFIG_T>& Pps);
+    void FillSatellites(const USER_CONFIG_T& Config);
     void SetCheckBoxes(int iPage, uint Mask);
+    // Boxes whose state is not known show as such until read or clicked.
+    void SetBoxesUnknown(int iPage);
     // Sets a page's boxes as a whole on the user's behalf.
     void SetPage(int iPage, uint Mask);
     QString OnSatGEOK(int iPage);
@@ -123,26 +152,28 @@ private:
     void ClearPositionLabels();
     // Shows a refusal; returns the empty text of a command not sent.
     QString Refuse(const QString& sText);
+    // A page none of whose lines can go: says why; returns the empty text.
+    QString RefuseNotRead(const QStringList& NotSent);
     // Sends a whole command text to the dialog's receiver and closes the
-    // dialog; false (and a refusal) when that receiver's port is gone.
-    bool SendToReceiver(const QString& sCommand);
+    // dialog; false (and a refusal) when that receiver's port is gone. The
+    // lines in NotSent are then said.
+    bool SendToReceiver(const QString& sCommand, const QStringList& NotSent = QStringList());
+    // The line of NotSentLine for a value of this dialog.
+    QString NotSent(int iValue, const QString& sWhat, const QString& sLine) const;
 
-    // One bit per satellite page whose boxes were set by the reply or as a whole by the user.
-    uint m_SatPagesSet = 0;
     QList<uint> m_LockoutMaskList;
     QStringList m_ElevMaskList;
     QStringList m_RtkElevMaskList;
     Ui_RecvConfig m_Ui;
+    CReceiverValues* m_pValues = nullptr;
+    // The fixed position as the receiver wrote it: sent back unchanged while
+    // the user has not edited it (the page shows it in degrees, minutes and
+    // seconds, rounded).
+    QString m_sReadLatitude, m_sReadLongitude;
+    // Per satellite page: the boxes whose state is known (read, or clicked by the user).
+    uint m_SatKnown[Ui_RecvConfig::SAT_PAGE_COUNT] = {};
+    // The satellite page the cut-off fields show.
+    int m_iCutoffPage = 0;
     uint m_PortID = 0;
     bool m_bPpsBoxOpen = false;
-    // Where the network mode shown comes from: until the receiver reported
-    // it or the user chose it, OK on the network page sends nothing; once the
-    // user chose it, a refresh leaves it.
-    enum NET_MODE_SOURCE_E
-    {
-        NET_MODE_UNKNOWN,
-        NET_MODE_RECEIVER,
-        NET_MODE_USER,
-    };
-    NET_MODE_SOURCE_E m_eNetModeSource = NET_MODE_UNKNOWN;
 };

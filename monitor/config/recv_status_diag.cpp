@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include "monitor/config/deg_format.h"
+#include "monitor/parsing/receiver_config.h"
+#include "monitor/parsing/status_msg_parser.h"
+#include "monitor/shell/port_tab.h"
 #include "monitor/shell/view_payload.h"
 
 namespace
@@ -168,8 +171,33 @@ void QZvRecvStatusDiag::showEvent(QShowEvent* pEvent)
 void QZvRecvStatusDiag::RequestGga()
 {
     const uint uPortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
-    if (uPortID != 0)
-        emit SignalSendNMEAMsg(uPortID, QByteArrayLiteral("log gpgga ontime 1\r\n"));
+    if (uPortID == 0)
+        return;
+    if (!m_bTabsConnected)
+    {
+        m_bTabsConnected = true;
+        connect(m_pPortTab, &CPortTab::SignalStatusMsgParseFinished, this, &QZvRecvStatusDiag::OnStatusReply);
+    }
+    m_GgaPortID = uPortID;
+    emit SignalRequestLogList(m_pPortTab->GetTabIndexByPortID(uPortID), STATUS_MSG_LOGLIST);
+}
+
+void QZvRecvStatusDiag::OnStatusReply(uint Mask)
+{
+    if ((Mask & STATUS_MSG_LOGLIST) == 0 || m_GgaPortID == 0 || m_pPortTab->GetStatusReplyPortID() != m_GgaPortID)
+        return;
+    const uint uPortID = m_GgaPortID;
+    m_GgaPortID = 0;
+    const RECEIVER_CONFIG_T* pConfig = m_pPortTab->GetReceiverConfig(uPortID);
+    if (pConfig == nullptr || pConfig->LogList.eReply != READ_OK)
+        return;
+    const QString sPort = ConnectionPort(m_pPortTab->GetPortInfo(uPortID).Property.Port, pConfig->LogList);
+    // GGA each new position, or on time once a second or more often: as asked already.
+    const LOG_ENTRY_T* pGga = pConfig->LogList.Find(sPort, QStringLiteral("GPGGA"));
+    if (pGga != nullptr && (pGga->sTrigger == QLatin1String("ONNEW") ||
+                            (pGga->sTrigger == QLatin1String("ONTIME") && pGga->dPeriod > 0 && pGga->dPeriod <= 1.0)))
+        return;
+    emit SignalSendNMEAMsg(uPortID, QByteArrayLiteral("log gpgga ontime 1\r\n"));
 }
 
 void QZvRecvStatusDiag::OnUpdateRecvStatus(void* pTab)

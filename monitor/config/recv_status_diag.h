@@ -2,7 +2,10 @@
 // and seconds, ellipsoidal and orthometric height, differential age, base
 // station, speed, satellites used, board type, firmware version and UTC time
 // of the receiver behind the current port tab, refreshed by the main window's
-// tick. When it is shown it asks that receiver for GGA once a second.
+// tick. When it is shown it asks that receiver for GGA once a second, unless
+// its list of logs says that the port already has GGA as often or more: the
+// window asks for the list first, and a GGA that the receiver outputs faster
+// is not slowed down (a list that cannot be read asks for nothing).
 //
 // It follows the current tab: a tab change blanks the values until the next
 // refresh, and a refresh reads the current port's position record and what
@@ -37,6 +40,8 @@ public:
 
 signals:
     void SignalSendNMEAMsg(uint UniquePortID, QByteArray WriteData);
+    // Asks the port of a tab for its log list (status mask 4).
+    void SignalRequestLogList(int PortIndex, uint Mask);
 
 public slots:
     // The tick's refresh, with the tab set.
@@ -53,6 +58,10 @@ protected:
     // Shown by the docking host or by OnShowDiag: the GGA request goes out.
     void showEvent(QShowEvent* pEvent) override;
 
+private slots:
+    // The log list of the port asked: GGA is asked for where the port lacks it.
+    void OnStatusReply(uint Mask);
+
 private:
     void RequestGga();
     void FillTitles();
@@ -64,4 +73,6 @@ private:
     QList<QLabel*> m_ValueLabels; // the twelve values, in the order they are filled
     QList<QLabel*> m_TitleLabels; // the eleven titles, position, status, board
     QLabel* m_pUtcCaption = nullptr;
+    uint m_GgaPortID = 0; // the port whose log list decides on the GGA request
+    bool m_bTabsConnected = false;
 };

@@ -229,11 +229,11 @@ void QUserconfigDiag::OnUpdateDiag()
     // Only the reply of the port asked fills the view.
     if (m_pPortTab == nullptr || m_PortID == 0 || m_pPortTab->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = m_pPortTab->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = m_pPortTab->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr)
         return;
-    QStringList received = pStore->m_UserConfigList;
-    UpdateStationStatus(received);
+    UpdateStationStatus(pConfig->User);
+    QStringList received = pConfig->User.Lines;
     m_FileLines.clear();
     m_sFileError.clear();
     if (!ReadReferenceFile(&m_FileLines, &m_sFileError))
@@ -260,48 +260,27 @@ bool QUserconfigDiag::ReadReferenceFile(QStringList* pLines, QString* pError) co
     return true;
 }
 
-void QUserconfigDiag::UpdateStationStatus(const QStringList& UserconfigList)
+void QUserconfigDiag::UpdateStationStatus(const USER_CONFIG_T& Config)
 {
     // Only what this reply says is shown.
     for (QLabel* pLabel : {m_pBaseid, m_pPosave, m_pFixStatus, m_pLon, m_pLat, m_pHeight})
         pLabel->clear();
     for (QLabel* pLabel : qAsConst(m_PositionLabels))
         pLabel->hide();
-    QString sFix;
-    bool bPoint = false;
-    double dLat = 0, dLon = 0;
-    // Each setting is the line's first word; other words that merely contain
-    // it ("FIXDATUM") are other settings.
-    for (const QString& sLine : UserconfigList)
-    {
-        const QStringList f = sLine.split(QLatin1Char(' '));
-        const QString& sWord = f.first();
-        if (sWord == QLatin1String("BASEID"))
-            m_pBaseid->setText(f.value(1));
-        else if (sWord == QLatin1String("POSAVE"))
-            m_pPosave->setText(f.value(1));
-        else if (sWord == QLatin1String("FIX") && f.size() >= 2)
-        {
-            sFix = f[1];
-            m_pFixStatus->setText(sFix);
-            const bool bShown = f.size() >= 5;
-            for (QLabel* pLabel : qAsConst(m_PositionLabels))
-                pLabel->setVisible(bShown);
-            bool bLat = false, bLon = false;
-            if (bShown)
-            {
-                m_pLat->setText(f[2]);
-                m_pLon->setText(f[3]);
-                m_pHeight->setText(f[4]);
-                dLat = f[2].toDouble(&bLat);
-                dLon = f[3].toDouble(&bLon);
-            }
-            bPoint = bLat && bLon && qAbs(dLat) <= 90.0 && qAbs(dLon) <= 180.0;
-        }
-    }
-    // One marker for the fixed position, when there is one with coordinates.
-    if (sFix.isEmpty() || sFix == QLatin1String("NONE") || !bPoint)
+    m_pBaseid->setText(Config.BaseId.Value);
+    m_pPosave->setText(Config.PosAve.Value);
+    const FIX_POSITION_T& fix = Config.FixPosition.Value;
+    m_pFixStatus->setText(fix.sType);
+    const bool bShown = !fix.sHeight.isEmpty();
+    for (QLabel* pLabel : qAsConst(m_PositionLabels))
+        pLabel->setVisible(bShown);
+    m_pLat->setText(fix.sLatitude);
+    m_pLon->setText(fix.sLongitude);
+    m_pHeight->setText(fix.sHeight);
+    if (!Config.FixPosition.IsRead() || fix.sLatitude.isEmpty())
         return;
+    // One marker for the fixed position.
+    const double dLat = fix.sLatitude.toDouble(), dLon = fix.sLongitude.toDouble();
     qCDebug(lcWindows, "%s", qPrintable(MapScriptAddMarker(dLat, dLon, true)));
     m_pMapPage->AddMarker(dLat, dLon, true);
 }

@@ -15,6 +15,7 @@
 
 class CPortTab;
 class CStationMapPage;
+struct USER_CONFIG_T;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -55,7 +56,7 @@ protected:
     void hideEvent(QHideEvent* pEvent) override;
 
 private:
-    void UpdateStationStatus(const QStringList& UserconfigList);
+    void UpdateStationStatus(const USER_CONFIG_T& Config);
     void LoadMapView();
     // The receiver's lines and the reference lines the receiver lacks, in
     // order, each marked when only one side holds it.

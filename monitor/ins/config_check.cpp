@@ -19,6 +19,7 @@
 #include "monitor/ins/diag_signals.h"
 #include "monitor/parsing/pos_data_parser.h"
 #include "monitor/parsing/status_msg_parser.h"
+#include "monitor/parsing/version_line.h"
 #include "monitor/ports/config_file.h"
 #include "monitor/shell/monitor_prompt.h"
 #include "monitor/shell/port_tab.h"
@@ -282,8 +283,10 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         sErrors += tr("Get VersionList Fail!!!\n");
     if (version.size() > 4)
     {
-        sBoardType = version[0];
-        sFirmware = version[1].left(6);
+        // The board's model and its firmware, as the port's properties read them.
+        const VERSION_LINE_T line = ReadVersionLine(version);
+        sBoardType = line.Model;
+        sFirmware = line.FirmwareVersion.left(6);
         sEntry4 = version[4];
     }
     for (const QString& sEntry : version)
@@ -340,7 +343,7 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         OnBoardRecord(sBatch + QLatin1Char(',') + sProductID + QLatin1Char(',') + sEntry4 + QLatin1Char(',') + sSerial,
                       sBatch, sProductID);
 
-    const QStringList logLines = LogListLines(r);
+    const QStringList logLines = LogListLines(r.m_ReceiverConfig.LogList);
     // A reply with a value out of range was finished unread: said rather than taken for an empty answer.
     for (const auto& failed : {std::make_pair(uint(STATUS_MSG_LOGLIST), "LOG LOGLISTA"),
                                std::make_pair(uint(STATUS_MSG_POSFREQ), "posfreq")})
@@ -352,7 +355,8 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
                                                           : tr("Pos: not the current port");
 
     QString sNtrip, sRotation, sInsCommand, sTranslations, sAlign;
-    for (const QString& sLine : r.m_UserConfigList)
+    const QStringList& userLines = r.m_ReceiverConfig.User.Lines;
+    for (const QString& sLine : userLines)
     {
         if (sLine.contains(QLatin1String("NTRIPCONFIG NCOM1")))
             sNtrip = sLine;
@@ -365,7 +369,7 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
         else if (sLine.contains(QLatin1String("ALIGNMODE")))
             sAlign = sLine + QStringLiteral("\n");
     }
-    if (sFirmware.isEmpty() && !r.m_UserConfigList.isEmpty())
+    if (sFirmware.isEmpty() && !userLines.isEmpty())
         sErrors += tr("Not found FWVersion!!\n");
 
     const QString sMessages = OnCheckMsg(logLines, r.m_dPosFreq, sBoardType, CmdFilePath(r.m_dPosFreq, false));

@@ -319,10 +319,11 @@ void QINSConfigCheckDiag::OnUpdateDiag()
     // Only the reply of the port asked fills the table.
     if (m_pPortTab == nullptr || m_PortID == 0 || m_pPortTab->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = m_pPortTab->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = m_pPortTab->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr)
         return;
-    m_bUnreadable = !pStore->m_bInsConfigValid;
+    const READ_T<INS_CONFIG_T>& Ins = pConfig->Ins;
+    m_bUnreadable = !Ins.IsRead();
     if (m_bUnreadable)
     {
         m_NameList.clear();
@@ -331,10 +332,10 @@ void QINSConfigCheckDiag::OnUpdateDiag()
                                        .arg(m_pPortTab->GetPortInfo(m_PortID).TabText));
     }
     else
-        ConfigRows(pStore->m_InsConfig, &m_NameList, &m_ValueList);
+        ConfigRows(Ins.Value, &m_NameList, &m_ValueList);
     m_bShown = !m_bUnreadable;
     if (m_bShown)
-        m_Config = pStore->m_InsConfig;
+        m_Config = Ins.Value;
     m_pTable->clearContents();
     m_pTable->setRowCount(m_NameList.size());
     for (int i = 0; i < m_NameList.size(); ++i)

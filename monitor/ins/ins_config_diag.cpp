@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include "monitor/parsing/status_msg_parser.h"
+#include "monitor/parsing/receiver_config.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "monitor/shell/receiver_values.h"
 #include "monitor/shell/view_payload.h"
 
 namespace
@@ -99,16 +100,22 @@ QString AxesText(const Ui_QZvINSConfigWindow::AXES_T& Axes)
     return fields.join(QLatin1Char(' '));
 }
 
-// Fields 2 to 7 of a stored line into a group's values and 1-sigma fields.
-void FillAxes(const Ui_QZvINSConfigWindow::AXES_T& Axes, const QStringList& Fields)
+// A group's values and 1-sigma fields as the receiver wrote them.
+void FillAxes(const Ui_QZvINSConfigWindow::AXES_T& Axes, const INS_AXES_T& Values)
 {
-    if (Fields.size() < 8)
-        return;
     for (int i = 0; i < 3; ++i)
     {
-        Axes.pValue[i]->setText(Fields[2 + i]);
-        Axes.pStd[i]->setText(Fields[5 + i]);
+        Axes.pValue[i]->setText(Values.Values[i]);
+        Axes.pStd[i]->setText(Values.Values[3 + i]);
     }
+}
+
+QList<QWidget*> AxesWidgets(const Ui_QZvINSConfigWindow::AXES_T& Axes)
+{
+    QList<QWidget*> widgets;
+    for (int i = 0; i < 3; ++i)
+        widgets << Axes.pValue[i] << Axes.pStd[i];
+    return widgets;
 }
 } // namespace
 
@@ -117,6 +124,22 @@ QZvINSConfig::QZvINSConfig(QWidget* pParent) : QDialog(pParent)
     m_Ui.setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     Ui_QZvINSConfigWindow& ui = m_Ui;
+    m_pValues = new CReceiverValues(V_COUNT, this);
+    m_pValues->Watch(V_ALIGN_SPEED, {ui.qSpeedThreshold});
+    m_pValues->Watch(V_PROFILE, {ui.pReceiverDyM});
+    m_pValues->Watch(V_ALIGN_MODE, {ui.qAlignmentModeBox, ui.pHeadingLineEdit});
+    m_pValues->Watch(V_ROTATION, {ui.pMountingType});
+    const struct
+    {
+        int iValue;
+        const Ui_QZvINSConfigWindow::AXES_T& Axes;
+    } groups[] = {{V_ROTATION, ui.Mounting},
+                  {V_LEVER_ARM, ui.LeverArm},
+                  {V_BASELINE, ui.Baseline},
+                  {V_VEHICLE_LEVER_ARM, ui.Vehicle}};
+    for (const auto& g : groups)
+        for (QWidget* p : AxesWidgets(g.Axes))
+            m_pValues->Watch(g.iValue, {p});
     // The rear wheel page is not offered.
     ui.pINSWindow->removeTab(ui.pINSWindow->indexOf(ui.pRearWheelPage));
     m_SingleAntennaList = Words(kSingleAntennaModes, 5);
@@ -157,8 +180,11 @@ void QZvINSConfig::FillProfiles()
         m_ProfileDisplayList << Tr(pText);
     m_Ui.pReceiverDyM->clear();
     m_Ui.pReceiverDyM->addItems(m_ProfileDisplayList);
+    // A profile of the receiver's own is shown and sent as it wrote it.
+    if (!m_sOwnProfile.isEmpty())
+        m_Ui.pReceiverDyM->addItem(m_sOwnProfile, m_sOwnProfile);
     // A language change keeps the profile chosen.
-    m_Ui.pReceiverDyM->setCurrentIndex(iProfile < 0 ? 0 : iProfile);
+    m_Ui.pReceiverDyM->setCurrentIndex(iProfile);
 }
 
 void QZvINSConfig::SetAlignmentList(const QStringList& List)
@@ -176,9 +202,13 @@ void QZvINSConfig::SetAlignmentList(const QStringList& List)
                 sShown = tr(p);
         m_Ui.qAlignmentModeBox->addItem(sShown);
     }
+    // A mode of the receiver's own is shown and sent as it wrote it.
+    if (!m_sOwnAlignMode.isEmpty())
+        m_Ui.qAlignmentModeBox->addItem(m_sOwnAlignMode, m_sOwnAlignMode);
     // The same list shown again (a language change) keeps its choice.
-    if (List == m_ShownModes && iCurrent < m_Ui.qAlignmentModeBox->count())
-        m_Ui.qAlignmentModeBox->setCurrentIndex(iCurrent);
+    m_Ui.qAlignmentModeBox->setCurrentIndex(List == m_ShownModes && iCurrent < m_Ui.qAlignmentModeBox->count()
+                                                 ? iCurrent
+                                                 : -1);
     m_ShownModes = List;
 }
 
@@ -186,27 +216,38 @@ void QZvINSConfig::SetAlignmentList(const QStringList& List)
 
 void QZvINSConfig::OnShowDialog()
 {
-    const uint uPortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
-    if (uPortID != m_PortID)
-    {
-        // Nothing read from one receiver is offered to another.
-        Ui_QZvINSConfigWindow& ui = m_Ui;
-        ui.retranslateUi(this);
-        ui.pHeadingLineEdit->clear();
-        ui.qSpeedThreshold->clear();
-        ui.pReceiverDyM->setCurrentIndex(0);
-        m_sBoardType = QStringLiteral("912");
-        m_CurrentList.clear();
-        SetAlignmentList(m_SingleAntennaList);
-        ui.pGNSSBaselineGroup->setEnabled(true);
-        ui.pMountingType->setChecked(true);
-        OnMountingType();
-    }
-    m_PortID = uPortID;
+    // Each opening asks the receiver again; nothing shown before is sent.
+    m_PortID = m_pPortTab ? m_pPortTab->GetCurPortID() : 0;
+    ResetPages();
     SetWindowTitleForPort();
     show();
     raise();
     activateWindow();
+}
+
+void QZvINSConfig::ResetPages()
+{
+    Ui_QZvINSConfigWindow& ui = m_Ui;
+    ui.retranslateUi(this);
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
+        pEdit->clear();
+    m_sOwnProfile.clear();
+    m_sOwnAlignMode.clear();
+    FillProfiles();
+    ui.pReceiverDyM->setCurrentIndex(-1);
+    m_sBoardType = QStringLiteral("912");
+    m_CurrentList.clear();
+    m_ShownModes.clear();
+    SetAlignmentList(m_SingleAntennaList);
+    ui.pGNSSBaselineGroup->setEnabled(true);
+    ui.pMountingType->setChecked(true);
+    OnMountingType();
+    OnAlignmentMode();
+    // The switch as the dialog starts, until the reply says whether INS runs.
+    ui.pINSEnCheck->setChecked(true);
+    for (int i = 0; i < ui.pINSWindow->count(); ++i)
+        ui.pINSWindow->widget(i)->setEnabled(true);
+    m_pValues->Reset();
 }
 
 void QZvINSConfig::SetWindowTitleForPort()
@@ -239,81 +280,79 @@ void QZvINSConfig::OnUpdateDiag(void* pPortTab)
     // Only the reply of the port the dialog was opened on fills it.
     if (pTabs == nullptr || m_PortID == 0 || pTabs->GetStatusReplyPortID() != m_PortID)
         return;
-    const QStatusMsgParser* pStore = pTabs->GetStatusReplies(m_PortID);
-    if (pStore == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = pTabs->GetReceiverConfig(m_PortID);
+    if (pConfig == nullptr || pConfig->User.eReply != READ_OK)
         return;
     qCDebug(lcWindows, "QZvINSConfig OnUpdateDiag");
     Ui_QZvINSConfigWindow& ui = m_Ui;
+    const USER_CONFIG_T& user = pConfig->User;
     m_sBoardType = pTabs->GetPortInfo(m_PortID).Property.Model;
-    const QStringList Lines = pStore->m_UserConfigList;
     m_CurrentList.clear();
-    ui.qHeadingLable->show();
-    ui.pHeadingLineEdit->show();
-    ui.pHeadingDegreeLable->show();
     // Single-antenna boards have no baseline; the box shows the list that its
     // selections are looked up in.
     if (m_sBoardType.contains(QLatin1String("912")) || m_sBoardType.contains(QLatin1String("9C2")))
     {
         ui.pGNSSBaselineGroup->setEnabled(false);
-        SetAlignmentList(m_SingleAntennaList);
         m_CurrentList = m_SingleAntennaList;
     }
     else if (m_sBoardType.contains(QLatin1String("906")) || m_sBoardType.contains(QLatin1String("908")))
     {
         ui.pGNSSBaselineGroup->setEnabled(true);
-        SetAlignmentList(m_DualAntennaList);
         m_CurrentList = m_DualAntennaList;
     }
-    auto selectMode = [this](const QString& sMode)
-    { m_Ui.qAlignmentModeBox->setCurrentIndex(m_CurrentList.indexOf(sMode)); };
-    for (const QString& sLine : Lines)
+    if (user.InsEnabled.IsRead())
+        ui.pINSEnCheck->setChecked(user.InsEnabled.Value);
+
+    // Each setting the user has not edited shows what the receiver reports.
+    auto fill = [this](int iValue, READ_STATE_E eState) {
+        m_pValues->SetRead(iValue, eState);
+        return eState == READ_OK && !m_pValues->IsTyped(iValue);
+    };
+    if (fill(V_ALIGN_SPEED, user.AlignSpeed.eState))
+        ui.qSpeedThreshold->setText(user.AlignSpeed.Value);
+    if (fill(V_PROFILE, user.InsProfile.eState))
     {
-        // Fields at single blanks: a double blank makes an empty field.
-        const QStringList f = sLine.split(QLatin1Char(' '));
-        if (sLine.contains(QLatin1String("SETINSTRANSLATION ANT1")))
-            FillAxes(ui.LeverArm, f);
-        else if (sLine.contains(QLatin1String("SETINSROTATION RBV ")))
+        const QStringList keywords = Words(kProfileKeywords, kProfileCount);
+        const int i = keywords.indexOf(user.InsProfile.Value);
+        m_sOwnProfile = i < 0 ? user.InsProfile.Value : QString();
+        FillProfiles();
+        ui.pReceiverDyM->setCurrentIndex(i < 0 ? kProfileCount : i);
+    }
+    const bool bAlign = fill(V_ALIGN_MODE, user.AlignMode.eState);
+    if (bAlign || !m_pValues->IsTyped(V_ALIGN_MODE))
+    {
+        // The receiver's mode in the list of this board, or as its own word.
+        const QString& sWord = user.AlignMode.Value.sMode;
+        const QString sMode = sWord == QLatin1String("AZI")       ? QLatin1String(kHeadingMode)
+                              : sWord == QLatin1String(kDualAntennaWord) ? QLatin1String(kDualAntennaMode)
+                                                                         : sWord;
+        const QStringList& modes = m_CurrentList.isEmpty() ? m_SingleAntennaList : m_CurrentList;
+        m_sOwnAlignMode = bAlign && !modes.contains(sMode) ? sWord : QString();
+        SetAlignmentList(modes);
+        if (bAlign)
         {
-            ui.pMountingType->setChecked(false);
-            OnMountingType();
-            FillAxes(ui.Mounting, f);
-        }
-        else if (sLine.contains(QLatin1String("SETINSROTATION AUTO ")))
-        {
-            ui.pMountingType->setChecked(true);
-            OnMountingType();
-        }
-        else if (sLine.contains(QLatin1String("SETINSTRANSLATION DUALANT ")))
-            FillAxes(ui.Baseline, f);
-        else if (sLine.contains(QLatin1String("ALIGNMODE")))
-        {
-            if (sLine.contains(QLatin1String("AZI")))
-            {
-                if (f.size() == 3)
-                    ui.pHeadingLineEdit->setText(f[2]);
-                selectMode(QLatin1String(kHeadingMode));
-            }
-            else if (sLine.contains(QLatin1String("DUALANT")))
-                selectMode(QLatin1String(kDualAntennaMode));
-            else if (f.size() == 2)
-                selectMode(f[1]);
-            else if (f.size() == 3)
-                selectMode(f[1] + QLatin1Char(' ') + f[2]);
-        }
-        else if (sLine.contains(QLatin1String("DYNALIGN")))
-        {
-            if (f.size() >= 2)
-                ui.qSpeedThreshold->setText(f[1]);
-        }
-        else if (sLine.contains(QLatin1String("SETINSPROFILE")))
-        {
-            const QStringList keywords = Words(kProfileKeywords, kProfileCount);
-            if (f.size() == 2)
-                ui.pReceiverDyM->setCurrentIndex(keywords.indexOf(f[1]));
-            else if (f.size() == 3)
-                ui.pReceiverDyM->setCurrentIndex(keywords.indexOf(f[1] + QLatin1Char(' ') + f[2]));
+            ui.qAlignmentModeBox->setCurrentIndex(m_sOwnAlignMode.isEmpty() ? modes.indexOf(sMode) : modes.size());
+            ui.pHeadingLineEdit->setText(user.AlignMode.Value.sHeading);
         }
     }
+    if (fill(V_ROTATION, user.InsRotation.eState))
+    {
+        ui.pMountingType->setChecked(user.InsRotation.Value.bAuto);
+        if (!user.InsRotation.Value.bAuto)
+            FillAxes(ui.Mounting, user.InsRotation.Value.Angles);
+        OnMountingType();
+    }
+    const struct
+    {
+        int iValue;
+        const READ_T<INS_AXES_T>& Read;
+        const Ui_QZvINSConfigWindow::AXES_T& Axes;
+    } groups[] = {{V_LEVER_ARM, user.LeverArm, ui.LeverArm},
+                  {V_BASELINE, user.Baseline, ui.Baseline},
+                  {V_VEHICLE_LEVER_ARM, user.VehicleLeverArm, ui.Vehicle}};
+    for (const auto& g : groups)
+        if (fill(g.iValue, g.Read.eState))
+            FillAxes(g.Axes, g.Read.Value);
     // The heading widgets follow the mode now selected.
     OnAlignmentMode();
 }
@@ -369,7 +408,9 @@ bool QZvINSConfig::CheckAxes(const Ui_QZvINSConfigWindow::AXES_T& Axes, double d
         float f = 0;
         if (!ReadDecimal(pEdit->text(), &f) || f < dMin || f > dMax)
         {
-            pEdit->setText(QStringLiteral("0.000"));
+            // A field left blank (not read, not typed) stays blank: a zero there would be the form's.
+            if (!pEdit->text().isEmpty())
+                pEdit->setText(QStringLiteral("0.000"));
             Refuse(Tr(pMessages[i]));
             return false;
         }
@@ -387,6 +428,26 @@ QString QZvINSConfig::OnINSEncheck()
     return sCommand;
 }
 
+QString QZvINSConfig::NotSent(int iValue, const QString& sWhat) const
+{
+    return NotSentLine(sWhat, m_pValues->State(iValue), sWhat);
+}
+
+bool QZvINSConfig::SendLines(const QString& sCommand, const QStringList& NotSent)
+{
+    if (sCommand.isEmpty())
+    {
+        Refuse(NotSentMessage(NotSent));
+        return false;
+    }
+    if (!SendToReceiver(sCommand))
+        return false;
+    close();
+    if (!NotSent.isEmpty())
+        Refuse(NotSentMessage(NotSent));
+    return true;
+}
+
 void QZvINSConfig::OnGeneralOkBtnClick()
 {
     Ui_QZvINSConfigWindow& ui = m_Ui;
@@ -395,27 +456,43 @@ void QZvINSConfig::OnGeneralOkBtnClick()
     const int iProfile = ui.pReceiverDyM->currentIndex();
     const QString sThreshold = ui.qSpeedThreshold->text();
     float f = 0;
-    if (iMode < 0)
+    // Each line goes when its setting was read from the receiver or chosen by the user.
+    const bool bSpeed = m_pValues->CanSend(V_ALIGN_SPEED);
+    const bool bProfile = m_pValues->CanSend(V_PROFILE);
+    const bool bMode = m_pValues->CanSend(V_ALIGN_MODE);
+    if (bMode && iMode < 0)
     {
         Refuse(tr("Please choose an alignment mode."));
         return;
     }
-    if (iProfile < 0 || iProfile >= kProfileCount)
+    if (bProfile && iProfile < 0)
     {
         Refuse(tr("Please choose a receiver dynamic model."));
         return;
     }
     // Only what the user filled is checked and sent: an empty threshold leaves
     // the receiver's own and its line out.
-    if (!sThreshold.isEmpty() && (!ReadDecimal(sThreshold, &f) || f < 0))
+    if (bSpeed && !sThreshold.isEmpty() && (!ReadDecimal(sThreshold, &f) || f < 0))
     {
         Refuse(tr("The alignment speed threshold must be a number of m/s, such as 0.5."));
         return;
     }
-    QString sCommand =
-        sThreshold.isEmpty() ? QString() : QStringLiteral("set dynalign  ") + sThreshold + QStringLiteral("\r\n");
-    sCommand += QStringLiteral("SETINSPROFILE ") + QLatin1String(kProfileKeywords[iProfile]) + QStringLiteral("\r\n");
-    if (iMode == pModes->count() - 1)
+    QStringList notSent;
+    QString sCommand;
+    if (bSpeed && !sThreshold.isEmpty())
+        sCommand += QStringLiteral("set dynalign  ") + sThreshold + QStringLiteral("\r\n");
+    else if (!bSpeed)
+        notSent << NotSent(V_ALIGN_SPEED, QStringLiteral("DYNALIGN"));
+    if (bProfile)
+        sCommand += QStringLiteral("SETINSPROFILE ") +
+                    (iProfile < kProfileCount ? QLatin1String(kProfileKeywords[iProfile]) : m_sOwnProfile) +
+                    QStringLiteral("\r\n");
+    else
+        notSent << NotSent(V_PROFILE, QStringLiteral("SETINSPROFILE"));
+    const QString sOwnMode = pModes->itemData(iMode).toString();
+    if (!bMode)
+        notSent << NotSent(V_ALIGN_MODE, QStringLiteral("ALIGNMODE"));
+    else if (sOwnMode.isEmpty() && iMode == m_ShownModes.size() - 1)
     {
         const QString sHeading = ui.pHeadingLineEdit->text();
         if (!ReadDecimal(sHeading, &f) || !(f > 0.0f && f < 360.0f))
@@ -429,28 +506,29 @@ void QZvINSConfig::OnGeneralOkBtnClick()
     else
     {
         // The receiver's word for the mode, not its shown (translated) text.
-        const QString sMode = m_ShownModes.value(iMode, pModes->currentText());
+        const QString sMode = !sOwnMode.isEmpty() ? sOwnMode : m_ShownModes.value(iMode, pModes->currentText());
         sCommand += QStringLiteral("ALIGNMODE ") +
                     (sMode == QLatin1String(kDualAntennaMode) ? QLatin1String(kDualAntennaWord) : sMode) +
                     QStringLiteral("\r\n");
     }
-    if (SendToReceiver(sCommand))
-        close();
+    SendLines(sCommand, notSent);
 }
 
 QString QZvINSConfig::OnINSMounting()
 {
-    // All six fields are checked, also when the angles are estimated automatically.
-    if (!CheckAxes(m_Ui.Mounting, 180.0, -180.0, 45.0, kMountingMessages))
+    if (!m_pValues->CanSend(V_ROTATION))
+    {
+        Refuse(NotSentMessage({NotSent(V_ROTATION, QStringLiteral("SETINSROTATION"))}));
         return QString();
-    const QString sCommand = m_Ui.pMountingType->isChecked()
-                                 ? QStringLiteral("SETINSROTATION Auto\r\n")
-                                 : QStringLiteral("SETINSROTATION RBV ") + AxesText(m_Ui.Mounting) +
-                                       QStringLiteral("\r\n");
-    if (!SendToReceiver(sCommand))
+    }
+    // An automatic estimate sends no angles: only a manual rotation's are checked.
+    const bool bAuto = m_Ui.pMountingType->isChecked();
+    if (!bAuto && !CheckAxes(m_Ui.Mounting, 180.0, -180.0, 45.0, kMountingMessages))
         return QString();
-    close();
-    return sCommand;
+    const QString sCommand = bAuto ? QStringLiteral("SETINSROTATION Auto\r\n")
+                                   : QStringLiteral("SETINSROTATION RBV ") + AxesText(m_Ui.Mounting) +
+                                         QStringLiteral("\r\n");
+    return SendLines(sCommand, {}) ? sCommand : QString();
 }
 
 QString QZvINSConfig::OnINSGNSSLA()
@@ -459,18 +537,35 @@ QString QZvINSConfig::OnINSGNSSLA()
     // A single-antenna board has no baseline: its group is disabled, neither
     // checked nor sent.
     const bool bBaseline = ui.pGNSSBaselineGroup->isEnabledTo(ui.pGNSSBaselineGroup->parentWidget());
-    if (!CheckAxes(ui.LeverArm, 100.0, -100.0, 10.0, kLeverArmMessages) ||
-        (bBaseline && !CheckAxes(ui.Baseline, 100.0, -100.0, 10.0, kBaselineMessages)) ||
-        !CheckAxes(ui.Vehicle, 100.0, -100.0, 10.0, kVehicleMessages))
-        return QString();
-    // One message: the primary antenna and the baseline lines end with a line
-    // feed alone, the vehicle line with CR LF.
-    QString sCommand = QStringLiteral("SETINSTRANSLATION  ANT1 ") + AxesText(ui.LeverArm) + QStringLiteral("\n");
-    if (bBaseline)
-        sCommand += QStringLiteral("SETINSTRANSLATION  ANT2 ") + AxesText(ui.Baseline) + QStringLiteral("\n");
-    sCommand += QStringLiteral("SETINSTRANSLATION  RBV ") + AxesText(ui.Vehicle) + QStringLiteral("\r\n");
-    if (!SendToReceiver(sCommand))
-        return QString();
-    close();
-    return sCommand;
+    const struct
+    {
+        int iValue;
+        bool bOffered;
+        const Ui_QZvINSConfigWindow::AXES_T& Axes;
+        const char* const* pMessages;
+        const char* pWord; // the command's
+        const char* pEnd;  // the primary antenna and baseline lines end with a line feed alone
+    } groups[] = {
+        {V_LEVER_ARM, true, ui.LeverArm, kLeverArmMessages, "ANT1", "\n"},
+        {V_BASELINE, bBaseline, ui.Baseline, kBaselineMessages, "ANT2", "\n"},
+        {V_VEHICLE_LEVER_ARM, true, ui.Vehicle, kVehicleMessages, "RBV", "\r\n"},
+    };
+    // One message of the groups read from the receiver or typed by the user.
+    QString sCommand;
+    QStringList notSent;
+    for (const auto& g : groups)
+    {
+        if (!g.bOffered)
+            continue;
+        if (!m_pValues->CanSend(g.iValue))
+        {
+            notSent << NotSent(g.iValue, QStringLiteral("SETINSTRANSLATION ") + QLatin1String(g.pWord));
+            continue;
+        }
+        if (!CheckAxes(g.Axes, 100.0, -100.0, 10.0, g.pMessages))
+            return QString();
+        sCommand += QStringLiteral("SETINSTRANSLATION  ") + QLatin1String(g.pWord) + QLatin1Char(' ') +
+                    AxesText(g.Axes) + QLatin1String(g.pEnd);
+    }
+    return SendLines(sCommand, notSent) ? sCommand : QString();
 }

@@ -8,9 +8,13 @@
 // sends every command to that port by its ID, whatever tab is current when the
 // user presses a button.
 //
-// A value out of the receiver's range, or a field that is no plain decimal
-// number, is refused with a message naming the field; nothing is sent. Refusals
-// go through the monitor's prompt.
+// Each opening starts blank and waits for the reply. OK sends only what was
+// read from the receiver or typed by the user: a setting neither (no reply
+// yet, a reply without its line) is not sent, and the dialog says why; so an
+// untouched page sends back the receiver's own profile, alignment, rotation
+// and lever arms. A value out of the receiver's range, or a field that is no
+// plain decimal number, is refused with a message naming the field; nothing
+// is sent. Refusals go through the monitor's prompt.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +25,7 @@
 #include "monitor/ins/ins_config_form.h"
 
 class CPortTab;
+class CReceiverValues;
 
 class QZvINSConfig : public QDialog
 {
@@ -62,6 +67,25 @@ public slots:
     void OnShowDialog();
 
 private:
+    // The settings the pages send, each read from the receiver or typed by the user.
+    enum VALUE_E : int
+    {
+        V_ALIGN_SPEED,
+        V_PROFILE,
+        V_ALIGN_MODE,
+        V_ROTATION,
+        V_LEVER_ARM,
+        V_BASELINE,
+        V_VEHICLE_LEVER_ARM,
+        V_COUNT
+    };
+
+    // Every page blank, waiting for the receiver's reply.
+    void ResetPages();
+    // The line of NotSentLine for a setting of this dialog.
+    QString NotSent(int iValue, const QString& sWhat) const;
+    // Sends what could go and says what could not; refuses when nothing could.
+    bool SendLines(const QString& sCommand, const QStringList& NotSent);
     void FitSize();
     void SetWindowTitleForPort();
     void FillProfiles();
@@ -84,5 +108,8 @@ private:
     QStringList m_CurrentList;
     QStringList m_ShownModes; // the alignment modes the box shows, untranslated
     QStringList m_ProfileDisplayList;
+    QString m_sOwnProfile;   // a profile the receiver reports that the list lacks
+    QString m_sOwnAlignMode; // the same for the alignment mode
+    CReceiverValues* m_pValues = nullptr;
     uint m_PortID = 0;
 };

@@ -125,10 +125,9 @@ void QNvmLogDiag::OnShowDialog()
     const int i = m_BaudList.indexOf(QString::number(m_CurBaudRate));
     if (i >= 0)
         m_pBaudBox->setCurrentIndex(i);
-    // The size of the stored log, with the receiver's other output stopped.
+    // The size of the stored log; opening the window changes nothing on the receiver.
     m_bAwaitSize = true;
     emit SignalSendNavdumpMask(STATUS_MSG_NVMDUMP);
-    emit SignalSendNvmCommand(m_PortID, QByteArrayLiteral("unlogall\r\nunlog nvm\r\n"));
 }
 
 void QNvmLogDiag::OnStatusReply(uint Mask)
@@ -203,7 +202,11 @@ void QNvmLogDiag::OnStartWaitOver()
     m_sLogFile = info.LogFileName;
     m_nLoggedSize = info.LogFileSize;
     m_pPortTab->SetNvmDumpMark(m_PortID, true);
-    emit SignalSendNvmCommand(m_PortID, m_sNvmCmd.toUtf8());
+    // The dump starts: a serial receiver's other output stops first, so that
+    // the line carries the stored log alone.
+    const QByteArray Stop = info.PortType == QZvPortCtrlBase::PORT_TYPE_UART ? QByteArrayLiteral("unlogall\r\nunlog nvm\r\n")
+                                                                             : QByteArray();
+    emit SignalSendNvmCommand(m_PortID, Stop + m_sNvmCmd.toUtf8());
     m_bDumping = true;
     m_pCancelButton->show();
     // Without the stored log's size the bar shows that the dump runs.

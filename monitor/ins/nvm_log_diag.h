@@ -1,8 +1,10 @@
 // The NVM log dump dialog ("NVM Log"): downloads the log that the receiver of
 // a port keeps in its non-volatile memory into the port's log file. On a
 // serial port it asks the receiver how large the stored log is (and takes the
-// answer when it comes) and stops its other output; "OK" sets the chosen rate, has the port log to a file of the
-// user's and asks for the dump, keeping or deleting the stored data; progress
+// answer when it comes); opening it changes nothing on the receiver. "OK"
+// sets the chosen rate, has the port log to a file of the user's, stops the
+// receiver's other output and asks for the dump, keeping or deleting the
+// stored data; progress
 // follows the file's growth, and the dump ends when the port's receive road
 // sees the receiver's completion line.
 //

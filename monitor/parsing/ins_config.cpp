@@ -78,7 +78,7 @@ public:
         if (!NextTextField(&m_Cursor, ppField, pLength))
             return false;
         Trim(ppField, pLength);
-        return *pLength > 0 && Done();
+        return *pLength > 0 && *pLength <= INS_CONFIG_WORD_MAX && Done();
     }
     bool Unsigned(int nBase, uint32_t* pValue)
     {
@@ -99,14 +99,18 @@ public:
         *pValue = static_cast<float>(d);
         return Done();
     }
+    // A word through its table: a word the table lacks (a newer receiver's,
+    // such as the offset type ALIGN) reads as 0, as the rest of the body is
+    // still the receiver's configuration. Only a field that holds no word, or
+    // one longer than any of the receiver's, is refused.
     template <size_t N> bool Name(const CODE_NAME_ROW_T (&Rows)[N], uint32_t* pValue)
     {
         const char* p;
         int32_t n;
-        if (!NextTextField(&m_Cursor, &p, &n))
+        if (!Text(&p, &n))
             return false;
-        *pValue = FromName(Rows, p, n);
-        return *pValue != INS_NAME_UNKNOWN && Done();
+        *pValue = FromNameOrZero(Rows, p, n);
+        return true;
     }
     // Peeks at the next field without taking it.
     bool Peek(const char** ppField, int32_t* pLength) const

@@ -35,6 +35,9 @@ enum : uint32_t
     INS_CONFIG_HEAD_FIELDS = 20,
     INS_CONFIG_ENTRY_FIELDS = 9,
 };
+// The longest word of the body the parser takes (IMU types, profiles, offset
+// sources, frames, calibration states).
+inline constexpr int32_t INS_CONFIG_WORD_MAX = 60;
 // The largest magnitude of a lever arm, angle or standard deviation the parser takes.
 inline constexpr double INS_CONFIG_VALUE_MAX = 1.0e6;
 
@@ -71,7 +74,7 @@ struct INS_CONFIG_T
 };
 
 // Parses an INSCONFIGA body (the text after ";", up to "*" or nLength) field
-// by field. The record is written only when the whole body reads; counts above
+// by field; words go through the tables above, a word they lack giving 0. The record is written only when the whole body reads; counts above
 // INS_CONFIG_MAX_OFFSETS are read through but only that many entries are kept.
 // Returns the number of fields read; *pComplete tells whether that was all of them.
 int ParseInsConfig(const char* pBody, int32_t nLength, INS_CONFIG_T* pRecord, bool* pComplete = nullptr);

@@ -45,7 +45,6 @@ int BitIndex(uint Bit)
     return n;
 }
 
-QStringList BlankFields(const QString& sLine) { return sLine.split(QLatin1Char(' ')); }
 
 // The body of a text log: after the first ";", up to the "*".
 QString TextLogBody(const QString& sLine)
@@ -107,21 +106,6 @@ const char* PosFreqFileRate(double dPosFreq)
         return nullptr;
     const int nRate = static_cast<int>(dPosFreq);
     return nRate == 1 ? "1HZ" : nRate == 5 ? "5HZ" : (nRate == 10 || nRate == 20 || nRate == 200) ? "10HZ" : nullptr;
-}
-
-QStringList LogListLines(const QStatusMsgParser& Replies)
-{
-    QStringList Lines;
-    for (int i = 0; i < Replies.m_LogNameList.size() && i < Replies.m_LogTriggerList.size(); ++i)
-    {
-        const QString& sTrigger = Replies.m_LogTriggerList[i];
-        QString sLine =
-            Replies.m_LogPortList.value(i) + QLatin1Char(' ') + Replies.m_LogNameList[i] + QLatin1Char(' ') + sTrigger;
-        if (sTrigger != QLatin1String("ONCHANGED"))
-            sLine += QLatin1Char(' ') + PlainNumber(Replies.m_LogPeriodList.value(i), 9);
-        Lines << sLine;
-    }
-    return Lines;
 }
 
 QStatusMsgParser::QStatusMsgParser(QObject* pParent) : QObject(pParent)
@@ -433,14 +417,15 @@ void QStatusMsgParser::HandleTextLog(uint Bit, const QString& sLine)
     if (Bit == STATUS_MSG_LOGLIST)
     {
         // The header's first field: the port the query went to.
-        m_sLogListPort = sLine.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 1, 1).trimmed();
-        bOk = ParseLogList(sBody);
+        const QString sPort = sLine.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 1, 1).trimmed();
+        bOk = ReadLogList(sBody, sPort, &m_ReceiverConfig.LogList);
     }
     else
     {
         const QByteArray Body = sBody.toLatin1();
-        ParseInsConfig(Body.constData(), Body.size(), &m_InsConfig, &bOk);
-        m_bInsConfigValid = bOk;
+        READ_T<INS_CONFIG_T>& Ins = m_ReceiverConfig.Ins;
+        ParseInsConfig(Body.constData(), Body.size(), &Ins.Value, &bOk);
+        Ins.eState = bOk ? READ_OK : READ_FAILED;
     }
     FinishRead(Bit, bOk);
 }
@@ -494,7 +479,7 @@ bool QStatusMsgParser::ParseFramedReply(uint Bit, const QStringList& Lines)
     switch (Bit)
     {
     case STATUS_MSG_USERCONFIG:
-        return ParseUserConfig(Lines);
+        return ReadUserConfig(Lines, &m_ReceiverConfig.User);
     case STATUS_MSG_VERSION:
         m_VersionList.clear();
         for (int i = Lines.size() - 1; i >= 0; --i)
@@ -558,149 +543,5 @@ bool QStatusMsgParser::ParseFramedReply(uint Bit, const QStringList& Lines)
     default:
         break;
     }
-    return true;
-}
-
-bool QStatusMsgParser::ParseUserConfig(const QStringList& Lines)
-{
-    bool bOk = true;
-    m_UserConfigList = Lines;
-    m_PpsConfigList.clear();
-    m_LockoutMaskList.clear();
-    m_ElevMaskList.clear();
-    m_RtkElevMaskList.clear();
-    m_InsRotationList.clear();
-    m_InsTranslationAnt1List.clear();
-    m_InsTranslationDualAntList.clear();
-    m_bInsEnabled = m_bInsRotationAuto = false;
-    for (const QString& sLine : Lines)
-    {
-        const QString s = sLine.trimmed();
-        if (s.startsWith(QLatin1String("PPS")))
-            m_PpsConfigList = BlankFields(s);
-        else if (s.contains(QLatin1String("NETCONFIG")))
-            ParseNetConfig(s);
-        else if (s.startsWith(QLatin1String("LOCKOUT")))
-        {
-            // The mask is the field with "0X", else the last field.
-            const QStringList f = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QString sHex = f.size() > 1 ? f.last() : QString();
-            for (const QString& x : f)
-                if (x.startsWith(QLatin1String("0X"), Qt::CaseInsensitive))
-                    sHex = x;
-            bool bOk = false;
-            const uint uMask = sHex.toUInt(&bOk, 16);
-            if (bOk)
-                m_LockoutMaskList.append(uMask);
-        }
-        else if (s.startsWith(QLatin1String("ECUTOFF")) || s.startsWith(QLatin1String("RTKECUTOFF")))
-        {
-            const QStringList f = BlankFields(s);
-            if (f.size() > 13)
-            {
-                QStringList& Out = s.startsWith(QLatin1String("RTK")) ? m_RtkElevMaskList : m_ElevMaskList;
-                Out.clear();
-                // Elevation angles: a value that is no angle leaves the list empty and the reply unread.
-                double dAngle = 0;
-                for (int i = 3; i <= 13; i += 2)
-                    Out.append(f[i]);
-                bool bAngles = true;
-                for (const QString& sAngle : Out)
-                    if (!NumberIn(sAngle, -90.0, 90.0, &dAngle))
-                    {
-                        bAngles = false;
-                        break;
-                    }
-                if (!bAngles)
-                {
-                    Out.clear();
-                    bOk = false;
-                }
-            }
-        }
-        else if (s.startsWith(QLatin1String("INSCOMMAND")))
-            m_bInsEnabled = s.contains(QLatin1String("ENABLE"));
-        else if (s.startsWith(QLatin1String("SETINSROTATION")))
-        {
-            m_InsRotationList = BlankFields(s);
-            m_bInsRotationAuto = m_InsRotationList.value(1).contains(QLatin1String("AUTO"));
-        }
-        else if (s.contains(QLatin1String("SETINSTRANSLATION ANT1")))
-            m_InsTranslationAnt1List = BlankFields(s);
-        else if (s.contains(QLatin1String("SETINSTRANSLATION DUALANT")))
-            m_InsTranslationDualAntList = BlankFields(s);
-    }
-    return bOk;
-}
-
-NET_CONFIG_T ReadNetConfigLine(const QString& sLine)
-{
-    NET_CONFIG_T net;
-    if (sLine.contains(QLatin1String("is not Complete")) || sLine.contains(QLatin1String("Invalid Address")))
-        return net;
-    // The dotted addresses in order, and the word after the third as the host name.
-    static const QRegularExpression kDotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    QStringList* Lists[] = {&net.Ip, &net.Mask, &net.Gateway};
-    int nFound = 0;
-    const QStringList Words = sLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int iVerb = Words.indexOf(QStringLiteral("NETCONFIG"));
-    const QString sMode = Words.value(iVerb + 1).toUpper();
-    if (iVerb >= 0 && (sMode == QLatin1String("DHCP") || sMode == QLatin1String("STATIC")))
-        net.sMode = sMode;
-    for (const QString& f : Words)
-    {
-        if (nFound < 3 && kDotted.match(f).hasMatch())
-        {
-            const QStringList Octets = f.split(QLatin1Char('.'));
-            for (const QString& o : Octets)
-                if (o.toInt() > 255)
-                    return NET_CONFIG_T();
-            *Lists[nFound++] = Octets;
-        }
-        else if (nFound == 3 && net.sHostName.isEmpty())
-            net.sHostName = f;
-    }
-    net.bKnown = true;
-    return net;
-}
-
-void QStatusMsgParser::ParseNetConfig(const QString& sLine)
-{
-    const NET_CONFIG_T net = ReadNetConfigLine(sLine);
-    m_bNetworkKnown = net.bKnown;
-    m_sNetHostName = net.sHostName;
-    m_NetIpList = net.Ip;
-    m_NetMaskList = net.Mask;
-    m_NetGatewayList = net.Gateway;
-}
-
-bool QStatusMsgParser::ParseLogList(const QString& sBody)
-{
-    m_LogNameList.clear();
-    m_LogPortList.clear();
-    m_LogTriggerList.clear();
-    m_LogPeriodList.clear();
-    const QStringList f = sBody.split(QLatin1Char(','));
-    // Entries beyond the announced count, or beyond the fields present, are not read.
-    bool bOk = false;
-    const qlonglong nCount = f.value(0).trimmed().toLongLong(&bOk);
-    if (!bOk || nCount < 0)
-        return false;
-    QList<double> Periods;
-    for (qlonglong k = 0; k < nCount && 4 + 6 * k < f.size(); ++k)
-    {
-        double dPeriod = 0;
-        if (!NumberIn(f[static_cast<int>(6 * k) + 4], 0.0, LOG_PERIOD_MAX, &dPeriod))
-            return false;
-        Periods.append(dPeriod);
-    }
-    for (int k = 0; k < Periods.size(); ++k)
-    {
-        const int i = 6 * k;
-        m_LogPortList.append(f[i + 1]);
-        m_LogNameList.append(f[i + 2]);
-        m_LogTriggerList.append(f[i + 3]);
-    }
-    m_LogPeriodList = Periods;
     return true;
 }

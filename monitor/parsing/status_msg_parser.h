@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "monitor/parsing/ins_config.h"
+#include "monitor/parsing/receiver_config.h"
 
 enum STATUS_MSG_MASK_E : uint32_t
 {
@@ -47,24 +47,6 @@ struct TQ_LISTS_T
 // 200 Hz (the rate truncated to a whole number); null for any other rate, and
 // for one that is no number or too large for a whole number.
 const char* PosFreqFileRate(double dPosFreq);
-
-// A receiver's network settings as its NETCONFIG line gives them, in its user
-// configuration or as the reply to "netconfig": "NETCONFIG <mode> <address>
-// <mask> <gateway> [<host name>]".
-struct NET_CONFIG_T
-{
-    bool bKnown = false; // false for a line that says the settings are incomplete or invalid
-    QString sMode;       // "DHCP" or "STATIC"; empty when the line names neither
-    QString sHostName;
-    QStringList Ip, Mask, Gateway; // octets; an address with an octet above 255 makes the line unknown
-};
-NET_CONFIG_T ReadNetConfigLine(const QString& sLine);
-
-class QStatusMsgParser;
-// The log list as the configuration check compares it with its command
-// files: "<port> <name> <trigger>", and " <period>" (up to 6 significant
-// digits) unless the trigger is ONCHANGED.
-QStringList LogListLines(const QStatusMsgParser& Replies);
 
 class QStatusMsgParser : public QObject
 {
@@ -114,30 +96,11 @@ public:
     // characters, at most twice that (it is cut back in steps, not on every call).
     QString m_sReplyText;
 
-    // USERCONFIG
-    QStringList m_UserConfigList;
-    QStringList m_PpsConfigList;
-    bool m_bNetworkKnown = false;
-    QString m_sNetHostName;
-    QStringList m_NetIpList;
-    QStringList m_NetMaskList;
-    QStringList m_NetGatewayList;
-    QList<uint> m_LockoutMaskList;
-    QStringList m_ElevMaskList;
-    QStringList m_RtkElevMaskList;
-    bool m_bInsEnabled = false;
-    QStringList m_InsRotationList;
-    bool m_bInsRotationAuto = false;
-    QStringList m_InsTranslationAnt1List;
-    QStringList m_InsTranslationDualAntList;
+    // What the receiver reports of its configuration: USERCONFIG, INSCONFIGA
+    // and LOG LOGLISTA, each value with whether it was read.
+    RECEIVER_CONFIG_T m_ReceiverConfig;
     // VERSION
     QStringList m_VersionList;
-    // LOG LOGLISTA
-    QString m_sLogListPort; // the receiver port the list came out of (its header's port)
-    QStringList m_LogNameList;
-    QStringList m_LogPortList;
-    QStringList m_LogTriggerList;
-    QList<double> m_LogPeriodList;
     // posfreq: the receiver's position rate in Hz, within 0 .. POS_FREQ_MAX; 0 when unread
     double m_dPosFreq = 0.0;
     QStringList m_PosFreqLines;
@@ -153,9 +116,6 @@ public:
     std::atomic<bool> m_bFresetSeen{false};
     // nvmdump show: bytes of the stored log, negative when there is none
     qint64 m_nNvmDumpSize = -1;
-    // log insconfiga
-    INS_CONFIG_T m_InsConfig{};
-    bool m_bInsConfigValid = false;
     // hwinfo
     QStringList m_HwSignalList;
     QStringList m_HwShowifList;
@@ -171,7 +131,6 @@ public:
     };
     // Ranges of the numbers read from the replies.
     static constexpr double POS_FREQ_MAX = 1000.0;          // Hz
-    static constexpr double LOG_PERIOD_MAX = 1.0e8;         // s, about three years
     static constexpr double TQ_CN0_MAX = 100.0;             // dB-Hz
     static constexpr double TQ_SV_MAX = 1000.0;             // satellites
     static constexpr qint64 NVM_DUMP_MAX = qint64(1) << 40; // bytes
@@ -194,10 +153,6 @@ private:
     // Finishes a bit whose reply could (bOk) or could not be read.
     void FinishRead(uint Bit, bool bOk);
     void AppendReplyText(const QString& sNew);
-    // False when a value of the configuration is out of its range (its list is left empty).
-    bool ParseUserConfig(const QStringList& Lines);
-    void ParseNetConfig(const QString& sLine);
-    bool ParseLogList(const QString& sBody);
     // False when a value of the reply is out of its range.
     bool ParseFramedReply(uint Bit, const QStringList& Lines);
     FRAMED_T* Framed(uint Bit);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "monitor/parsing/version_line.h"
+
 namespace
 {
 // Hardware revision and board serial from the receiver ID; positions that the
@@ -58,25 +60,14 @@ bool QZvPortProperty::ParseText(const QString& sText, PORT_PROPERTY_T* pProperty
     {
         return false;
     }
-    prop.Model = fields.at(0);
-    prop.BoardName = fields.at(0).section(QLatin1Char('-'), 0, 0);
-    prop.FirmwareVersion = fields.at(1);
-    prop.ProductCode = fields.at(3).left(4);
-    for (const QString& field : fields)
-    {
-        if (field.startsWith(QLatin1String("ID:")))
-        {
-            prop.ID = field.mid(3);
-        }
-        else if (field.startsWith(QLatin1String("SN:")))
-        {
-            prop.SN = field.mid(3);
-        }
-        else if (field.startsWith(QLatin1String("F:")))
-        {
-            prop.FValue = field.mid(2).toUInt(nullptr, 16);
-        }
-    }
+    const VERSION_LINE_T version = ReadVersionLine(fields);
+    prop.Model = version.Model;
+    prop.BoardName = version.BoardName;
+    prop.FirmwareVersion = version.FirmwareVersion;
+    prop.ProductCode = version.ProductCode;
+    prop.ID = version.ID;
+    prop.SN = version.SN;
+    prop.FValue = version.FValue;
     // Only a prompt such as "[COM1]" names the port; a log line that happens
     // to follow the reply does not.
     if (versionOk + 1 < lines.size())

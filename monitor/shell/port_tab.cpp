@@ -119,6 +119,12 @@ const QStatusMsgParser* CPortTab::GetStatusReplies(uint UniquePortID) const
     return pView != nullptr ? pView->m_pStatusMsgParser : nullptr;
 }
 
+const RECEIVER_CONFIG_T* CPortTab::GetReceiverConfig(uint UniquePortID) const
+{
+    const QStatusMsgParser* pReplies = GetStatusReplies(UniquePortID);
+    return pReplies != nullptr ? &pReplies->m_ReceiverConfig : nullptr;
+}
+
 PORT_INFO_T CPortTab::GetPortInfo(uint UniquePortID) const
 {
     PORT_INFO_T Info;

@@ -31,6 +31,7 @@ class QStatusMsgParser;
 class QZvPortManager;
 struct POS_DATA_T;
 struct PORT_FIX_T;
+struct RECEIVER_CONFIG_T;
 
 // One port as a window sees it: a copy taken in the GUI thread, safe to keep.
 struct PORT_INFO_T
@@ -96,6 +97,10 @@ public:
     // The status replies of a port (user configuration, log list, version...).
     const QStatusMsgParser* GetCurStatusReplies() const { return GetStatusReplies(GetCurPortID()); }
     const QStatusMsgParser* GetStatusReplies(uint UniquePortID) const;
+    // What a port's receiver reports of its configuration (user
+    // configuration, INS configuration, log list), each value with whether it
+    // was read.
+    const RECEIVER_CONFIG_T* GetReceiverConfig(uint UniquePortID) const;
     // A copy of what a port is; UniquePortID 0 when there is none.
     PORT_INFO_T GetCurPortInfo() const { return GetPortInfo(GetCurPortID()); }
     PORT_INFO_T GetPortInfo(uint UniquePortID) const;

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <chrono>
 
+#include "monitor/parsing/version_line.h"
+
 namespace
 {
 constexpr uint kTestBaudRate = 460800;
-// The receiver's version reply: the firmware version is its second field.
-constexpr int kVersionField = 1;
 } // namespace
 
 bool FirmwareMatchesImage(QString sVersion, const QString& sImagePath)
@@ -120,7 +120,7 @@ HARDWARE_RESULT_E QHardwareThread::CheckFirmwareVersion()
             return HARDWARE_CANCELLED;
         if (!bReplied)
             return HARDWARE_VERSION_UNANSWERED;
-        sVersion = version.value(kVersionField);
+        sVersion = ReadVersionLine(version).FirmwareVersion;
     }
     if (FirmwareMatchesImage(sVersion, m_Test.ImagePath))
         return HARDWARE_PASSED;
@@ -157,7 +157,7 @@ HARDWARE_RESULT_E QHardwareThread::CheckFirmwareVersion()
         return HARDWARE_CANCELLED;
     if (!bReplied)
         return HARDWARE_NO_VERSION;
-    return FirmwareMatchesImage(version.value(kVersionField), m_Test.ImagePath) ? HARDWARE_PASSED
+    return FirmwareMatchesImage(ReadVersionLine(version).FirmwareVersion, m_Test.ImagePath) ? HARDWARE_PASSED
                                                                                 : HARDWARE_VERSION_MISMATCH;
 }
 

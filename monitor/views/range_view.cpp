@@ -389,16 +389,14 @@ void QRangeView::OnSendCommand()
     uint id = m_pPortTab->GetStatusReplyPortID();
     if (id == 0)
         id = m_pPortTab->GetCurPortID();
-    const QStatusMsgParser* pReplies = m_pPortTab->GetStatusReplies(id);
-    if (id == 0 || id != m_RequestedPortID || pReplies == nullptr)
+    const RECEIVER_CONFIG_T* pConfig = m_pPortTab->GetReceiverConfig(id);
+    if (id == 0 || id != m_RequestedPortID || pConfig == nullptr)
         return;
     const QString sLog = QLatin1String(kSources[std::max(m_pLogCombo->currentIndex(), 0)].pName);
     const QString sReceiverPort = m_pPortTab->GetPortInfo(id).Property.Port;
-    bool bOutput = false;
     // A list entry is the log's name and its form letter.
-    for (int i = 0; i < pReplies->m_LogNameList.size() && i < pReplies->m_LogPortList.size() && !bOutput; ++i)
-        bOutput = pReplies->m_LogNameList[i].chopped(1) == sLog && pReplies->m_LogPortList[i] == sReceiverPort &&
-                  !pReplies->m_LogNameList[i].isEmpty();
+    const bool bOutput = pConfig->LogList.Find(sReceiverPort, sLog + QLatin1Char('A')) != nullptr ||
+                         pConfig->LogList.Find(sReceiverPort, sLog + QLatin1Char('B')) != nullptr;
     OnClear();
     if (!bOutput)
         emit SignalSendRangeMsg(id, (QStringLiteral("log ") + sLog + QStringLiteral("A ontime 1 \r\n")).toUtf8());

@@ -55,26 +55,30 @@ void CheckResults(const QStatusMsgParser& p)
 {
     Require(p.m_sReplyText.size() <= 2 * QStatusMsgParser::REPLY_TEXT_MAX);
     // A finished reply never holds more than a receiver's longest.
-    for (const QStringList* pLines : {&p.m_UserConfigList, &p.m_PosFreqLines})
+    const RECEIVER_CONFIG_T& c = p.m_ReceiverConfig;
+    for (const QStringList* pLines : {&c.User.Lines, &p.m_PosFreqLines})
         Require(Characters(*pLines) <= QStatusMsgParser::REPLY_BYTES_MAX);
     Require(p.m_VersionList.join(QLatin1Char(',')).size() <= QStatusMsgParser::REPLY_LINE_MAX);
-    const int nLogs = p.m_LogNameList.size();
-    Require(p.m_LogPortList.size() == nLogs && p.m_LogTriggerList.size() == nLogs && p.m_LogPeriodList.size() == nLogs);
-    for (double d : p.m_LogPeriodList)
-        Require(In(d, 0, QStatusMsgParser::LOG_PERIOD_MAX));
+    for (const LOG_ENTRY_T& e : c.LogList.Entries)
+        Require(In(e.dPeriod, 0, LOG_PERIOD_MAX));
+    Require(c.LogList.eReply == READ_OK || c.LogList.Entries.isEmpty());
+    // A value taken is one of its range: cut-offs are elevation angles.
+    for (int i = 0; i < CONFIG_SYSTEM_COUNT; ++i)
+        for (const READ_T<QString>* pCutoff : {&c.User.Cutoff[i], &c.User.RtkCutoff[i]})
+            Require(!pCutoff->IsRead() || In(pCutoff->Value.toDouble(), -90.0, 90.0));
     Require(In(p.m_dPosFreq, 0, QStatusMsgParser::POS_FREQ_MAX));
     if (p.FailedMask() & STATUS_MSG_POSFREQ)
         Require(p.m_dPosFreq == 0.0);
     Require(p.m_nNvmDumpSize == -1 || (p.m_nNvmDumpSize >= 0 && p.m_nNvmDumpSize <= QStatusMsgParser::NVM_DUMP_MAX));
     CheckTq(p.m_TqMaster);
     CheckTq(p.m_TqSlave);
-    CheckOctets(p.m_NetIpList);
-    CheckOctets(p.m_NetMaskList);
-    CheckOctets(p.m_NetGatewayList);
+    CheckOctets(c.User.Network.Value.Ip);
+    CheckOctets(c.User.Network.Value.Mask);
+    CheckOctets(c.User.Network.Value.Gateway);
     Require(p.m_HwSignalList.size() == p.m_HwShowifList.size());
-    if (p.m_bInsConfigValid)
-        Require(p.m_InsConfig.TranslationCount <= INS_CONFIG_MAX_OFFSETS &&
-                p.m_InsConfig.RotationCount <= INS_CONFIG_MAX_OFFSETS);
+    if (c.Ins.IsRead())
+        Require(c.Ins.Value.TranslationCount <= INS_CONFIG_MAX_OFFSETS &&
+                c.Ins.Value.RotationCount <= INS_CONFIG_MAX_OFFSETS);
     Require((p.FailedMask() & ~0x3FF7u) == 0);
 }
 
@@ -88,8 +92,8 @@ void ReadAsTheCheck(const QStatusMsgParser& p)
         Require(n == 1 || n == 5 || n == 10 || n == 20 || n == 200);
         Require(pRate[0] != '\0');
     }
-    Require(LogListLines(p).size() == p.m_LogNameList.size());
-    for (const QString& s : p.m_UserConfigList)
+    Require(LogListLines(p.m_ReceiverConfig.LogList).size() == p.m_ReceiverConfig.LogList.Entries.size());
+    for (const QString& s : p.m_ReceiverConfig.User.Lines)
     {
         const NET_CONFIG_T net = ReadNetConfigLine(s);
         CheckOctets(net.Ip);

@@ -258,6 +258,10 @@
         <translation>Please choose Server or Client.</translation>
     </message>
     <message>
+        <source>Please choose the Ntrip Format.</source>
+        <translation>Please choose the Ntrip Format.</translation>
+    </message>
+    <message>
         <source>%1 must not contain &quot;:&quot;.</source>
         <translation>%1 must not contain &quot;:&quot;.</translation>
     </message>
@@ -275,6 +279,33 @@
     <message>
         <source>Enable</source>
         <translation>Enable</translation>
+    </message>
+</context>
+<context>
+    <name>CReceiverValues</name>
+    <message>
+        <source>the receiver has not answered yet</source>
+        <translation>the receiver has not answered yet</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s reply could not be read</source>
+        <translation>the receiver&apos;s reply could not be read</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s reply has no %1 line</source>
+        <translation>the receiver&apos;s reply has no %1 line</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s %1 line could not be read</source>
+        <translation>the receiver&apos;s %1 line could not be read</translation>
+    </message>
+    <message>
+        <source>%1 was not sent: %2.</source>
+        <translation>%1 was not sent: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent in their place. Type the values to send them, or open the window again to ask the receiver for its settings.</source>
+        <translation>Nothing was sent in their place. Type the values to send them, or open the window again to ask the receiver for its settings.</translation>
     </message>
 </context>
 </TS>

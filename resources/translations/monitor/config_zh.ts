@@ -258,6 +258,10 @@
         <translation>请选择服务器或客户端。</translation>
     </message>
     <message>
+        <source>Please choose the Ntrip Format.</source>
+        <translation>请选择 Ntrip 格式。</translation>
+    </message>
+    <message>
         <source>%1 must not contain &quot;:&quot;.</source>
         <translation>%1不能含有&quot;:&quot;。</translation>
     </message>
@@ -275,6 +279,33 @@
     <message>
         <source>Enable</source>
         <translation>启用</translation>
+    </message>
+</context>
+<context>
+    <name>CReceiverValues</name>
+    <message>
+        <source>the receiver has not answered yet</source>
+        <translation>接收机尚未应答</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s reply could not be read</source>
+        <translation>接收机的应答无法读取</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s reply has no %1 line</source>
+        <translation>接收机的应答中没有 %1 行</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s %1 line could not be read</source>
+        <translation>接收机的 %1 行无法读取</translation>
+    </message>
+    <message>
+        <source>%1 was not sent: %2.</source>
+        <translation>%1 未发送：%2。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent in their place. Type the values to send them, or open the window again to ask the receiver for its settings.</source>
+        <translation>未以其他值代替发送。请输入这些值后再发送，或重新打开窗口向接收机读取其设置。</translation>
     </message>
 </context>
 </TS>

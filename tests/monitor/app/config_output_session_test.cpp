@@ -22,10 +22,12 @@ TEST_F(MonitorTest, TheMessageOutputAndTheFactoryResetSendToTheReceiverTheyWereO
     ASSERT_TRUE(pA && pB);
     ASSERT_TRUE(WaitUntil([&] { return pA->IsPropertyValid() && pB->IsPropertyValid(); }));
 
-    // The receiver status dock, opened, asks the current receiver for GGA.
+    // The receiver status dock, opened, reads the current receiver's log list
+    // and, as it has no GGA, asks it for GGA.
     Tabs().setCurrentIndex(Tabs().GetTabIndexByPortID(pA->UniquePortID));
     Form().actionRecvStatus->trigger();
-    EXPECT_TRUE(rxA.Rx().WaitForText("log gpgga ontime 1\r\n", 10000)) << rxA.Rx().Received();
+    EXPECT_TRUE(WaitUntil([&] { return rxA.Rx().Received().find("log gpgga ontime 1\r\n") != std::string::npos; }))
+        << rxA.Rx().Received();
 
     QFMsgConfig* pMsgConfig = W().pMsgConfig;
     QSignalSpy filled(&Window(), &QZorvikMonitor::SignalUpdateMsgConfigDiag);

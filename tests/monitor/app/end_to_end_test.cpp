@@ -386,7 +386,10 @@ TEST_F(EndToEndTest, AnEngineersHourWithASerialAndATcpReceiver)
     // The rows it enables are laid out before they are clicked.
     QCoreApplication::processEvents();
     Click(Child<QRadioButton>(pRecvConfig, "pNtripClient"));
-    Child<QComboBox>(pRecvConfig, "pNtripFormat")->setCurrentIndex(1);
+    // The version picked from its box, as the user picks it.
+    QComboBox* pFormat = Child<QComboBox>(pRecvConfig, "pNtripFormat");
+    pFormat->setCurrentIndex(1);
+    emit pFormat->activated(1);
     Type(Child<QLineEdit>(pRecvConfig, "pNtripNameText"), QStringLiteral("caster.example"));
     Type(Child<QLineEdit>(pRecvConfig, "pPortText"), QStringLiteral("2101"));
     Type(Child<QLineEdit>(pRecvConfig, "pNtripMountPoint"), QStringLiteral("WUHN00CHN0"));

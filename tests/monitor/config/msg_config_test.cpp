@@ -192,8 +192,10 @@ TEST_F(MsgConfigTest, TickedMessagesGoOutAsExactLinesAndShowTickedFromTheLogList
         EXPECT_TRUE(Rtcm(pName, 0)->isChecked()) << pName;
         EXPECT_TRUE(Rtcm(pName, 0)->isEnabled()) << pName;
     }
-    EXPECT_FALSE(Rtcm("RTCM1006", 1)->isChecked());
-    EXPECT_FALSE(Rtcm("RTCM1006", 1)->isEnabled());
+    // The receiver outputs RTCM1006: ticked in both rows it stands in.
+    EXPECT_TRUE(Rtcm("RTCM1006", 1)->isChecked());
+    EXPECT_FALSE(Rtcm("RTCM1004", 1)->isChecked());
+    EXPECT_FALSE(Rtcm("RTCM1004", 1)->isEnabled());
     EXPECT_TRUE(Shell.Prompt.Messages.isEmpty()) << Shell.Prompt.Messages.join('\n').toStdString();
 }
 
@@ -261,8 +263,9 @@ TEST_F(MsgConfigTest, OnlyItsPortsLogListOnTheReceiverPortItTalksThroughSetsTheB
              EXPECT_TRUE(t.Rtcm("RTCM1006", 1)->isChecked());
              EXPECT_TRUE(t.Rtcm("RTCM1012", 1)->isChecked());
              EXPECT_FALSE(t.Rtcm("RTCM1004", 1)->isChecked());
-             EXPECT_FALSE(t.Rtcm("RTCM1006", 0)->isChecked());
-             EXPECT_FALSE(t.Rtcm("RTCM1006", 0)->isEnabled());
+             // The shared message the receiver outputs stays ticked in the other row too.
+             EXPECT_TRUE(t.Rtcm("RTCM1006", 0)->isChecked());
+             EXPECT_FALSE(t.Rtcm("RTCM1074", 0)->isEnabled());
          }},
         {"RTCM 3.2 when only shared messages are output",
          {{"COM2", "RTCM1006", "ONTIME", 1}},
@@ -330,7 +333,7 @@ TEST_F(MsgConfigTest, OnlyItsPortsLogListOnTheReceiverPortItTalksThroughSetsTheB
     EXPECT_TRUE(sLong.contains(QStringLiteral("log BESTPOSB 1234567\r\n"))) << sLong.toStdString();
     EXPECT_TRUE(sLong.contains(QStringLiteral("log PSRPOSA 0.25\r\n"))) << sLong.toStdString();
 
-    // A list with a period out of range is no list: the choices stay, and OK sends nothing.
+    // A list with a period out of range is no list: OK sends nothing.
     NewDialog();
     Shell.Tabs.setCurrentIndex(Tab(port));
     Menu();
@@ -339,14 +342,13 @@ TEST_F(MsgConfigTest, OnlyItsPortsLogListOnTheReceiverPortItTalksThroughSetsTheB
     Menu();
     port.Receive(LogListReply({{"COM2", "BESTPOSB", "ONTIME", 1e300}}));
     ASSERT_TRUE(Replied(STATUS_MSG_LOGLIST));
-    EXPECT_EQ(Rate("BESTPOS"), QStringLiteral("1Hz"));
     Shell.Prompt.Messages.clear();
     EXPECT_EQ(Dialog().OnPosMsgOK(), QString());
     EXPECT_EQ(Shell.Prompt.Messages.size(), 1);
 
     // A receiver whose prompt did not name its port: the port its log list
     // came out of is the one; with neither, nothing can be told apart, and
-    // the choices stay rather than all turning off.
+    // OK sends nothing rather than turning them all off.
     CMemoryPortCtrl& unnamed = AddMemoryPort(QString());
     NewDialog();
     Menu();
@@ -354,12 +356,12 @@ TEST_F(MsgConfigTest, OnlyItsPortsLogListOnTheReceiverPortItTalksThroughSetsTheB
     ASSERT_TRUE(Replied(STATUS_MSG_LOGLIST));
     EXPECT_EQ(Rate("HEADING"), QStringLiteral("1Hz"));
     EXPECT_EQ(Rate("BESTPOS"), QStringLiteral("Off"));
-    SetRate("BESTPOS", "2Sec");
     Menu();
     unnamed.Receive(LogListReply({{"COM1", "BESTPOSA", "ONTIME", 1}}, ""));
     ASSERT_TRUE(Replied(STATUS_MSG_LOGLIST));
-    EXPECT_EQ(Rate("HEADING"), QStringLiteral("1Hz"));
-    EXPECT_EQ(Rate("BESTPOS"), QStringLiteral("2Sec"));
+    Shell.Prompt.Messages.clear();
+    EXPECT_EQ(Dialog().OnPosMsgOK(), QString());
+    EXPECT_EQ(Shell.Prompt.Messages.size(), 1);
 }
 
 TEST_F(MsgConfigTest, RatesSelectAllAndRtcmVersionsChooseWhatIsSent)

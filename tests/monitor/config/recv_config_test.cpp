@@ -105,7 +105,20 @@ public:
         EXPECT_NE(p, nullptr) << pName;
         return p;
     }
-    void Set(const char* pEdit, const QString& sText) { W<QLineEdit>(pEdit)->setText(sText); }
+    // The user picks item i of a box.
+    void Choose(const char* pBox, int i)
+    {
+        QComboBox* p = W<QComboBox>(pBox);
+        p->setCurrentIndex(i);
+        emit p->activated(i);
+    }
+    // The user types a field's text.
+    void Set(const char* pEdit, const QString& sText)
+    {
+        QLineEdit* p = W<QLineEdit>(pEdit);
+        p->setText(sText);
+        emit p->textEdited(sText);
+    }
     // The user picks a network mode (0 DHCP, 1 STATIC) from its box.
     void ChooseNetMode(int iMode)
     {
@@ -236,14 +249,16 @@ TEST_F(RecvConfigTest, FillsEveryPageFromItsReceiversUserConfigurationAmidItsLog
     EXPECT_EQ(Text("pPpsconfigUserDelay"), QStringLiteral("-5"));
 
     // A checked box is a satellite in use; each mask went to its own system,
-    // and GLONASS, which the receiver did not list, has nothing locked out
-    // whatever its boxes showed before.
+    // and GLONASS, which the receiver did not list, keeps what the user chose.
     const struct
     {
         const char* pPrefix;
         int nSatellites;
         std::set<int> Unchecked;
-    } pages[] = {{"pGPSGEO", 32, {1, 3}}, {"pGLOGEO", 24, {}}, {"pGalGEO", 32, {}}, {"pBDSGEO", 32, {1, 32}}};
+    } pages[] = {{"pGPSGEO", 32, {1, 3}},
+                 {"pGLOGEO", 24, {1, 2, 3, 4, 9, 10, 11, 12, 17, 18, 19, 20}},
+                 {"pGalGEO", 32, {}},
+                 {"pBDSGEO", 32, {1, 32}}};
     for (const auto& page : pages)
         for (int n = 1; n <= page.nSatellites; ++n)
         {
@@ -321,6 +336,7 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
          [](RecvConfigTest& t)
          {
              t.Set("pRefLatDeg", QStringLiteral("0")), t.Set("pRefLatMinute", QStringLiteral("30"));
+             t.Set("pRefLatSecond", QStringLiteral("0"));
              t.Set("pRefLonDeg", QStringLiteral("75")), t.Set("pRefLonMinute", QStringLiteral("15"));
              t.Set("pRefLonSecond", QStringLiteral("0.00000"));
              t.W<QRadioButton>("pRefLonWest")->click();
@@ -334,14 +350,22 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
              t.Press("pRefCurPosButton");
          },
          "pRefOKButton", "fix position -31.500000000000 121.010000000000 12.500\r\nsaveconfig\r\n"},
-        {"PPS defaults", [](RecvConfigTest&) {}, "pPPSOK",
-         "PPSCONFIG GPS Enable POSITIVE 1000 50 0 0\r\nsaveconfig\r\n"},
+        {"PPS of the first items",
+         [](RecvConfigTest& t)
+         {
+             for (const char* pBox : {"pPpsconfigTimeref", "pPpsconfigSwitch", "pPpsconfigPolarity", "pPpsconfigPeriod"})
+                 t.Choose(pBox, 0);
+             t.Set("pPpsconfigWidth", QStringLiteral("1000"));
+             t.Set("pPpsconfigRfDelay", QStringLiteral("0"));
+             t.Set("pPpsconfigUserDelay", QStringLiteral("0"));
+         },
+         "pPPSOK", "PPSCONFIG GPS Enable POSITIVE 1000 50 0 0\r\nsaveconfig\r\n"},
         {"PPS with a typed period",
          [](RecvConfigTest& t)
          {
-             t.W<QComboBox>("pPpsconfigTimeref")->setCurrentIndex(1);
-             t.W<QComboBox>("pPpsconfigSwitch")->setCurrentIndex(1);
-             t.W<QComboBox>("pPpsconfigPolarity")->setCurrentIndex(1);
+             t.Choose("pPpsconfigTimeref", 1);
+             t.Choose("pPpsconfigSwitch", 1);
+             t.Choose("pPpsconfigPolarity", 1);
              QComboBox* pPeriod = t.W<QComboBox>("pPpsconfigPeriod");
              pPeriod->lineEdit()->clear();
              QTest::keyClicks(pPeriod->lineEdit(), QStringLiteral("5000"));
@@ -382,6 +406,7 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
         {"BDS first and last in use",
          [](RecvConfigTest& t)
          {
+             t.W<QTabWidget>("LockWindow")->setCurrentIndex(3);
              t.Dialog().SetBDSCheckBoxEnable(0x80000001u);
              t.Set("pElevMask", QStringLiteral("90"));
              t.Set("pRTKElevMask", QStringLiteral("0.00"));
@@ -395,12 +420,19 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
                  return Lockouts("BDS", 32, locked);
              }() +
              "ECUTOFF BDS 90\r\nRTKECUTOFF BDS 0.00\r\n"},
-        {"NTRIP off, nothing else looked at", [](RecvConfigTest&) {}, "pNtripOK", "ntripconfig ncom1  disable\r\n"},
+        {"NTRIP off, nothing else looked at",
+         [](RecvConfigTest& t)
+         {
+             t.W<QCheckBox>("pNtripEnable")->click();
+             t.W<QCheckBox>("pNtripEnable")->click();
+         },
+         "pNtripOK", "ntripconfig ncom1  disable\r\n"},
         {"NTRIP server",
          [](RecvConfigTest& t)
          {
-             t.W<QCheckBox>("pNtripEnable")->setChecked(true);
+             t.W<QCheckBox>("pNtripEnable")->click();
              t.W<QRadioButton>("pNtripSever")->click();
+             t.Choose("pNtripFormat", 0);
              t.Set("pNtripNameText", QStringLiteral("caster.invalid"));
              t.Set("pPortText", QStringLiteral("2101"));
              t.Set("pNtripMountPoint", QStringLiteral("MP1"));
@@ -410,9 +442,9 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
         {"NTRIP client",
          [](RecvConfigTest& t)
          {
-             t.W<QCheckBox>("pNtripEnable")->setChecked(true);
+             t.W<QCheckBox>("pNtripEnable")->click();
              t.W<QRadioButton>("pNtripClient")->click();
-             t.W<QComboBox>("pNtripFormat")->setCurrentIndex(1);
+             t.Choose("pNtripFormat", 1);
              t.Set("pNtripNameText", QStringLiteral("caster.invalid"));
              t.Set("pPortText", QStringLiteral("2101"));
              t.Set("pNtripMountPoint", QStringLiteral("MP1"));
@@ -434,12 +466,14 @@ TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
 
 TEST_F(RecvConfigTest, AFieldThatWouldMakeAMalformedCommandIsRefusedByNameAndNothingIsSent)
 {
-    FakeReceiver rx;
+    // Every page filled from a receiver's reply; each case spoils one field.
+    FakeReceiver rx(BaseStationWithIns());
     QZvPortCtrlBase* pPort = Open(rx);
     ASSERT_NE(pPort, nullptr);
     auto ntrip = [](RecvConfigTest& t, const char* pRole)
     {
-        t.W<QCheckBox>("pNtripEnable")->setChecked(true);
+        if (!t.Checked("pNtripEnable"))
+            t.W<QCheckBox>("pNtripEnable")->click();
         if (pRole != nullptr)
             t.W<QRadioButton>(pRole)->click();
         t.Set("pNtripNameText", QStringLiteral("caster.invalid"));
@@ -511,11 +545,29 @@ TEST_F(RecvConfigTest, AFieldThatWouldMakeAMalformedCommandIsRefusedByNameAndNot
          "Warning|PPSconfig User Delay must be a number."},
         {"an empty cut-off", [](RecvConfigTest& t) { t.Set("pElevMask", QString()); }, "pGPSGEOK",
          "Warning|Elevation Mask must be a number from -90 to 90."},
-        {"a cut-off above 90", [](RecvConfigTest& t) { t.Set("pElevMask", QStringLiteral("95")); }, "pBDSGEOK",
+        {"a cut-off above 90",
+         [](RecvConfigTest& t)
+         {
+             t.W<QTabWidget>("LockWindow")->setCurrentIndex(3);
+             t.Set("pElevMask", QStringLiteral("95"));
+         },
+         "pBDSGEOK",
          "Warning|Elevation Mask must be a number from -90 to 90."},
-        {"an RTK cut-off above 90", [](RecvConfigTest& t) { t.Set("pRTKElevMask", QStringLiteral("99")); }, "pGLOGEOK",
+        {"an RTK cut-off above 90",
+         [](RecvConfigTest& t)
+         {
+             t.W<QTabWidget>("LockWindow")->setCurrentIndex(1);
+             t.Set("pRTKElevMask", QStringLiteral("99"));
+         },
+         "pGLOGEOK",
          "Warning|RTK Elevation Mask must be a number from 0 to 90."},
-        {"an empty RTK cut-off", [](RecvConfigTest& t) { t.Set("pRTKElevMask", QString()); }, "pGalGEOK",
+        {"an empty RTK cut-off",
+         [](RecvConfigTest& t)
+         {
+             t.W<QTabWidget>("LockWindow")->setCurrentIndex(2);
+             t.Set("pRTKElevMask", QString());
+         },
+         "pGalGEOK",
          "Warning|RTK Elevation Mask must be a number from 0 to 90."},
         {"NTRIP port and password empty: the port first",
          [&](RecvConfigTest& t)
@@ -532,8 +584,6 @@ TEST_F(RecvConfigTest, AFieldThatWouldMakeAMalformedCommandIsRefusedByNameAndNot
         {"NTRIP client without a user name",
          [&](RecvConfigTest& t) { ntrip(t, "pNtripClient"), t.Set("pUsernameText", QString()); }, "pNtripOK",
          "Warning|Please input Username "},
-        {"NTRIP without a role", [&](RecvConfigTest& t) { ntrip(t, nullptr); }, "pNtripOK",
-         "Warning|Please choose Server or Client."},
         {"a mount point with a space",
          [&](RecvConfigTest& t) { ntrip(t, "pNtripSever"), t.Set("pNtripMountPoint", QStringLiteral("MP 1")); },
          "pNtripOK", "Warning|Mount Point must be one word, without blanks."},
@@ -556,7 +606,9 @@ TEST_F(RecvConfigTest, AFieldThatWouldMakeAMalformedCommandIsRefusedByNameAndNot
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        NewDialog().OnShowDialog();
+        NewDialog();
+        Menu();
+        ASSERT_TRUE(Replies());
         c.Fill(*this);
         Shell.Prompt.Messages.clear();
         EXPECT_EQ(Received(rx, pPort, [&] { Press(c.pButton); }), "");
@@ -564,7 +616,9 @@ TEST_F(RecvConfigTest, AFieldThatWouldMakeAMalformedCommandIsRefusedByNameAndNot
         EXPECT_TRUE(Dialog().isVisible());
     }
     // A refused PPS width is put back to 1000.
-    NewDialog().OnShowDialog();
+    NewDialog();
+    Menu();
+    ASSERT_TRUE(Replies());
     Set("pPpsconfigWidth", QStringLiteral("1000.5"));
     Press("pPPSOK");
     EXPECT_EQ(Text("pPpsconfigWidth"), QStringLiteral("1000"));
@@ -608,11 +662,11 @@ TEST_F(RecvConfigTest, ATabSwitchNeverSendsOneReceiversSettingsToAnother)
               "PPSCONFIG GPS Enable POSITIVE 200 1000 0 0\r\nsaveconfig\r\n");
     EXPECT_EQ(Received(rxB, pB, [] {}), "");
 
-    // Opened on B, it starts blank rather than from A, then shows B.
+    // Opened on B, it starts blank rather than from A or the form's defaults, then shows B.
     Menu();
     EXPECT_EQ(Dialog().PortID(), pB->UniquePortID);
-    EXPECT_EQ(Text("pNetHostname"), QStringLiteral("Cindrel"));
-    EXPECT_EQ(Text("pPpsconfigWidth"), QStringLiteral("1000"));
+    EXPECT_EQ(Text("pNetHostname"), QString());
+    EXPECT_EQ(Text("pPpsconfigWidth"), QString());
     ASSERT_TRUE(Replies());
     EXPECT_EQ(Text("pNetHostname"), QStringLiteral("RX-B"));
     Shell.Tabs.setCurrentIndex(0);
@@ -665,7 +719,7 @@ TEST_F(RecvConfigTest, AReplyWithoutPpsSettingsIsReportedWithoutWaitingAndFillsT
     EXPECT_EQ(Text("pElevMask"), QStringLiteral("5.0"));
 }
 
-TEST_F(RecvConfigTest, ASystemTheReplyDoesNotListHasNothingLockedOut)
+TEST_F(RecvConfigTest, ASystemTheReplyDoesNotListIsNotSentAndTheDialogSaysWhy)
 {
     // The fake receiver's stored configuration has a LOCKOUT line for GPS only.
     RECEIVER_RULES_T rules;
@@ -681,12 +735,26 @@ TEST_F(RecvConfigTest, ASystemTheReplyDoesNotListHasNothingLockedOut)
     ASSERT_TRUE(Replies());
     EXPECT_FALSE(Checked("pGPSGEO3"));
     EXPECT_TRUE(Checked("pGPSGEO4"));
+    // BDS's boxes are not known: shown as such, not sent; its cut-offs are.
+    EXPECT_EQ(W<QCheckBox>("pBDSGEO1")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Received(rx, pPort, [&] { Press("pBDSGEOK"); }), "ECUTOFF BDS 5.0\r\nRTKECUTOFF BDS 10.0\r\n");
+    EXPECT_EQ(Shell.Prompt.Messages,
+              QStringList("Warning|LOCKOUT BDS was not sent: the receiver's reply has no LOCKOUT BDS line.\n\n"
+                          "Nothing was sent in their place. Type the values to send them, or open the window again "
+                          "to ask the receiver for its settings."));
+    // A satellite the user clicks is known from then on, and only it is sent.
+    Menu();
+    ASSERT_TRUE(Replies());
+    Shell.Prompt.Messages.clear();
+    W<QTabWidget>("LockWindow")->setCurrentIndex(3);
+    W<QCheckBox>("pBDSGEO5")->click();
+    W<QCheckBox>("pBDSGEO5")->click();
     EXPECT_EQ(Received(rx, pPort, [&] { Press("pBDSGEOK"); }),
-              Lockouts("BDS", 32, {}) + "ECUTOFF BDS 5.0\r\nRTKECUTOFF BDS 10.0\r\n");
-    EXPECT_TRUE(Shell.Prompt.Messages.isEmpty()) << Shell.Prompt.Messages.join('\n').toStdString();
+              "LOCKOUT BDS 5\r\nECUTOFF BDS 5.0\r\nRTKECUTOFF BDS 10.0\r\n");
+    EXPECT_EQ(Shell.Prompt.Messages.size(), 1);
 }
 
-TEST_F(RecvConfigTest, ASatellitePageNoReplyHasFilledRefusesOkAndSendsNothing)
+TEST_F(RecvConfigTest, ASatellitePageNoReplyHasFilledSendsOnlyWhatTheUserChose)
 {
     RECEIVER_RULES_T silent;
     silent.AnswersUserConfig = false;
@@ -694,11 +762,14 @@ TEST_F(RecvConfigTest, ASatellitePageNoReplyHasFilledRefusesOkAndSendsNothing)
     QZvPortCtrlBase* pA = Open(rxA);
     QZvPortCtrlBase* pB = Open(rxB);
     ASSERT_TRUE(pA && pB);
-    const auto refusal = [](const char* pPage)
+    const auto refusal = [](const char* pWord)
     {
-        return QStringLiteral("Warning|The satellites in use on the %1 page have not been read from the receiver "
-                              "yet: nothing was sent. Wait for its reply, or choose Enable All or Disable All first.")
-            .arg(QLatin1String(pPage));
+        return QStringLiteral("Warning|LOCKOUT %1 was not sent: the receiver has not answered yet.\n"
+                              "ECUTOFF %1 was not sent: the receiver has not answered yet.\n"
+                              "RTKECUTOFF %1 was not sent: the receiver has not answered yet.\n\n"
+                              "Nothing was sent in their place. Type the values to send them, or open the window "
+                              "again to ask the receiver for its settings.")
+            .arg(QLatin1String(pWord));
     };
 
     // A asked, and OK pressed before the event loop has run, so before its reply can have been read.
@@ -731,10 +802,10 @@ TEST_F(RecvConfigTest, ASatellitePageNoReplyHasFilledRefusesOkAndSendsNothing)
                                Press(p);
                        }),
               "");
-    EXPECT_EQ(Shell.Prompt.Messages,
-              QStringList({refusal("GPS"), refusal("GLONASS"), refusal("Galileo"), refusal("BDS")}));
+    EXPECT_EQ(Shell.Prompt.Messages, QStringList({refusal("GPS"), refusal("GLO"), refusal("GAL"), refusal("BDS")}));
     EXPECT_TRUE(Dialog().isVisible());
-    // Enable All and Disable All set a page as a whole: the user's choice is sent, the pages left alone still refuse.
+    // Enable All and Disable All set a page as a whole: the user's choice is
+    // sent, and the cut-offs, neither read nor typed, are not.
     Shell.Prompt.Messages.clear();
     const auto choose = [&](const char* pAll, const char* pOK)
     {
@@ -746,23 +817,20 @@ TEST_F(RecvConfigTest, ASatellitePageNoReplyHasFilledRefusesOkAndSendsNothing)
                             Press(pOK);
                         });
     };
-    EXPECT_EQ(choose("pBDSGEOEnableAll", "pBDSGEOK"),
-              Lockouts("BDS", 32, {}) + "ECUTOFF BDS 0.00\r\nRTKECUTOFF BDS 0.00\r\n");
+    EXPECT_EQ(choose("pBDSGEOEnableAll", "pBDSGEOK"), Lockouts("BDS", 32, {}));
     std::set<int> all;
     for (int k = 1; k <= 24; ++k)
         all.insert(k);
-    EXPECT_EQ(choose("pGPSGLODisableAll", "pGLOGEOK"),
-              Lockouts("GLO", 24, all) + "ECUTOFF GLO 0.00\r\nRTKECUTOFF GLO 0.00\r\n");
-    EXPECT_TRUE(Shell.Prompt.Messages.isEmpty()) << Shell.Prompt.Messages.join('\n').toStdString();
-    Dialog().OnShowDialog();
-    EXPECT_EQ(Received(rxB, pB, [&] { Press("pGalGEOK"); }), "");
-    EXPECT_EQ(Shell.Prompt.Messages, QStringList(refusal("Galileo")));
+    EXPECT_EQ(choose("pGPSGLODisableAll", "pGLOGEOK"), Lockouts("GLO", 24, all));
+    ASSERT_EQ(Shell.Prompt.Messages.size(), 2);
+    EXPECT_TRUE(Shell.Prompt.Messages[1].startsWith(
+        QStringLiteral("Warning|ECUTOFF GLO was not sent: the receiver has not answered yet.\n")));
 }
 
-TEST_F(RecvConfigTest, AStoredFixedPositionTakesTheShownPositionOnlyWhileTheReceiverHasAFix)
+TEST_F(RecvConfigTest, TheReferencePageShowsTheStoredFixedPositionAndSendsItBackAsWritten)
 {
     CMemoryPortCtrl& port = AddMemoryPort();
-    // 31 deg 30' S, 121 deg 0.6' E, RTK fixed; the next second's GGA ends the epoch.
+    // The receiver's own position: 31 deg 30' S, 121 deg 0.6' E, RTK fixed.
     port.Receive(
         QByteArray::fromStdString(Nmea("GPGGA,012345.00,3130.0000,S,12100.6000,E,4,12,0.8,12.500,M,2.500,M,3,0007") +
                                   Nmea("GPGGA,012346.00,3130.0000,S,12100.6000,E,4,12,0.8,12.500,M,2.500,M,4,0007")));
@@ -770,38 +838,49 @@ TEST_F(RecvConfigTest, AStoredFixedPositionTakesTheShownPositionOnlyWhileTheRece
     ASSERT_TRUE(WaitUntil([&] { return position.FixQuality == 4; }));
     const char* const refs[] = {"pRefLatDeg",    "pRefLatMinute", "pRefLatSecond", "pRefLonDeg",
                                 "pRefLonMinute", "pRefLonSecond", "pRefHeight"};
-    const char* const kReceiverPosition[] = {"31", "30", "0.00000", "121", "0", "36.00000", nullptr};
-    const char* const kBlankForm[] = {"0", "0", "0.00000", "0", "0", "0.00000", "0.000"};
+    // A base station's stored position, not where its antenna is now: shown
+    // and sent back as the receiver wrote it, with or without a fix.
+    const char* const kStored[] = {"10", "20", "44.44444", "20", "30", "0.00000", "-5.123"};
     const struct
     {
         const char* pName;
         const char* pFixLine;
         uint8_t FixQuality;
-        bool bTaken;
+        const char* pSent; // null: nothing sent
     } cases[] = {
-        {"a fixed position and a fix", "FIX POSITION 31.5 121.01 12.5", 4, true},
-        {"a fixed position without a fix", "FIX POSITION 31.5 121.01 12.5", 0, false},
-        {"a fix and no fixed position", "FIX NONE", 4, false},
+        {"a fixed position and a fix", "FIX POSITION 10.345679012 -20.5 -5.123", 4,
+         "fix position 10.345679012 -20.5 -5.123\r\nsaveconfig\r\n"},
+        {"a fixed position without a fix", "FIX POSITION 10.345679012 -20.5 -5.123", 0,
+         "fix position 10.345679012 -20.5 -5.123\r\nsaveconfig\r\n"},
+        {"a fix and no fixed position", "FIX NONE", 4, nullptr},
     };
+    std::string sent; // what the dialog sends its port
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pName);
         position.FixQuality = c.FixQuality;
         NewDialog();
+        QObject::connect(&Dialog(), &QZvRecvConfig::SignalSendRecvConfigToPort, &Dialog(),
+                         [&](uint, QByteArray Bytes) { sent += Bytes.toStdString(); });
         Menu();
-        // A position shown before the reply, the 800 ms update's.
-        Dialog().OnPosCurPos(10.5, -20.25, 30.0);
         port.Receive(QByteArrayLiteral("<USERCONFIG\r\n") + kPpsLine[0].c_str() + "\r\n" + c.pFixLine +
                      "\r\n<USERCONFIG OK\r\n");
         ASSERT_TRUE(Replies());
         for (int i = 0; i < 7; ++i)
-        {
-            const char* pExpected = c.bTaken ? kReceiverPosition[i] : kBlankForm[i];
-            EXPECT_EQ(Text(refs[i]), pExpected ? QLatin1String(pExpected) : W<QLabel>("pPosHeight")->text()) << refs[i];
-        }
-        EXPECT_EQ(Checked("pRefLatSouth"), c.bTaken);
-        EXPECT_TRUE(Checked("pRefLonEast"));
+            EXPECT_EQ(Text(refs[i]), c.pSent ? QLatin1String(kStored[i]) : QString()) << refs[i];
+        EXPECT_EQ(Checked("pRefLonWest"), c.pSent != nullptr);
+        Shell.Prompt.Messages.clear();
+        sent.clear();
+        Press("pRefOKButton");
+        EXPECT_EQ(sent, c.pSent ? c.pSent : "");
+        EXPECT_EQ(Shell.Prompt.Messages.isEmpty(), c.pSent != nullptr);
     }
+    // "Current Position" is the user's choice: the shown position goes.
+    Dialog().OnPosCurPos(-31.5, 121.01, 12.5);
+    Press("pRefCurPosButton");
+    sent.clear();
+    Press("pRefOKButton");
+    EXPECT_EQ(sent, "fix position -31.500000000000 121.010000000000 12.500\r\nsaveconfig\r\n");
 }
 
 TEST_F(RecvConfigTest, TheStoredNtripAndPpsLinesFillTheirPagesWhateverTheirLength)
@@ -840,19 +919,20 @@ TEST_F(RecvConfigTest, TheStoredNtripAndPpsLinesFillTheirPagesWhateverTheirLengt
              EXPECT_FALSE(t.Checked("pNtripEnable"));
              EXPECT_FALSE(t.W<QLineEdit>("pUsernameText")->isHidden());
          }},
+        // A running link without its caster's port or mount point could not be
+        // read: nothing of it is shown, and OK would not send it.
         {"a caster without a port",
          {sPps, "NTRIPCONFIG NCOM1 SERVER V2 caster.invalid MP9 \"\" pw"},
          [](RecvConfigTest& t)
          {
-             EXPECT_EQ(t.Text("pNtripNameText"), QStringLiteral("caster.invalid"));
-             EXPECT_EQ(t.Text("pPortText"), QString());
-             EXPECT_TRUE(t.Checked("pNtripSever"));
+             EXPECT_EQ(t.Text("pNtripNameText"), QString());
+             EXPECT_FALSE(t.Checked("pNtripSever"));
          }},
         {"only the mode",
          {sPps, "NTRIPCONFIG NCOM1 CLIENT"},
          [](RecvConfigTest& t)
          {
-             EXPECT_TRUE(t.Checked("pNtripClient"));
+             EXPECT_FALSE(t.Checked("pNtripClient"));
              EXPECT_EQ(t.Text("pNtripNameText"), QString());
          }},
         {"too short to read",
@@ -881,8 +961,10 @@ TEST_F(RecvConfigTest, TheStoredNtripAndPpsLinesFillTheirPagesWhateverTheirLengt
          {"PPSCONFIG BDS ENABLE NEGATIVE 300"},
          [](RecvConfigTest& t)
          {
-             EXPECT_EQ(t.Text("pPpsconfigWidth"), QStringLiteral("1000"));
-             EXPECT_EQ(t.W<QComboBox>("pPpsconfigTimeref")->currentText(), QStringLiteral("GPS"));
+             EXPECT_EQ(t.Text("pPpsconfigWidth"), QString());
+             EXPECT_EQ(t.W<QComboBox>("pPpsconfigTimeref")->currentText(), QString());
+             EXPECT_EQ(t.Shell.Prompt.Messages, QStringList(QStringLiteral("Error|Get PPSConfigList Fail!!")));
+             t.Shell.Prompt.Messages.clear();
          }},
     };
     for (const auto& c : cases)

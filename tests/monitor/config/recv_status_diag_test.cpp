@@ -15,7 +15,11 @@ namespace
 class RecvStatusTest : public StatusRoadTest
 {
 public:
-    RecvStatusTest() { Dialog.m_pPortTab = &Shell.Tabs; }
+    RecvStatusTest()
+    {
+        Dialog.m_pPortTab = &Shell.Tabs;
+        QObject::connect(&Dialog, &QZvRecvStatusDiag::SignalRequestLogList, &Shell.Tabs, &CPortTab::OnRequestItem);
+    }
     ~RecvStatusTest() override { InstallMonitorTranslations(QStringLiteral("en")); }
 
     QStringList Values() const
@@ -97,12 +101,37 @@ TEST_F(RecvStatusTest, ShownItAsksTheCurrentReceiverForGgaAndTitlesFollowTheLang
     EXPECT_EQ(sent.count(), 0); // no port
     Dialog.hide();
 
+    // Shown, it reads the port's log list first: GGA is asked for once a
+    // second only where the port does not already have it that often.
     CMemoryPortCtrl& port = AddMemoryPort();
-    Dialog.OnShowDiag();
-    Dialog.OnShowDiag(); // asked again while shown
-    ASSERT_EQ(sent.count(), 2);
-    EXPECT_EQ(sent.at(0).at(0).toUInt(), port.UniquePortID);
-    EXPECT_EQ(sent.at(0).at(1).toByteArray(), QByteArray("log gpgga ontime 1\r\n"));
+    const struct
+    {
+        const char* pName;
+        std::vector<LOG_ENTRY_T> Logs;
+        bool bAsked;
+    } cases[] = {
+        {"no GGA", {{"COM2", "BESTPOSA", "ONTIME", 1}}, true},
+        {"GGA at 5 Hz", {{"COM2", "GPGGA", "ONTIME", 0.2}}, false},
+        {"GGA once a second", {{"COM2", "GPGGA", "ONTIME", 1}}, false},
+        {"GGA each new position", {{"COM2", "GPGGA", "ONNEW", 0}}, false},
+        {"GGA every 5 s", {{"COM2", "GPGGA", "ONTIME", 5}}, true},
+        {"GGA on another port", {{"COM1", "GPGGA", "ONTIME", 1}}, true},
+        {"a list that cannot be read", {{"COM2", "GPGGA", "ONTIME", 1e300}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        sent.clear();
+        Dialog.OnShowDiag();
+        port.Receive(LogListReply(c.Logs));
+        ASSERT_TRUE(Replied(STATUS_MSG_LOGLIST));
+        ASSERT_EQ(sent.count(), c.bAsked ? 1 : 0);
+        if (c.bAsked)
+        {
+            EXPECT_EQ(sent.at(0).at(0).toUInt(), port.UniquePortID);
+            EXPECT_EQ(sent.at(0).at(1).toByteArray(), QByteArray("log gpgga ontime 1\r\n"));
+        }
+    }
 
     auto* pCaption = Dialog.findChild<QLabel*>(QStringLiteral("StatusTitle0"));
     EXPECT_EQ(pCaption->text(), QStringLiteral("Solution:"));

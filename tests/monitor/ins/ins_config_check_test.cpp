@@ -209,3 +209,30 @@ TEST(InsConfigCheck, TheReceiversMountingIsMarkedWhereItDiffersFromTheOrientatio
         EXPECT_EQ(marked(), c.Marked);
     }
 }
+
+TEST(InsConfigCheck, ARotationTheMonitorHasNoWordForIsListedWithTheRest)
+{
+    // A newer receiver names its rotations ALIGN (offset type 8) or AUTO: the
+    // configuration is shown, that entry's type as the monitor's 0.
+    for (const char* pWord : {"ALIGN", "AUTO"})
+    {
+        SCOPED_TRACE(pWord);
+        InsBench bench;
+        RECEIVER_RULES_T rules;
+        rules.InsConfig = std::string("ADIS16488,5,20,300,LAND_BASIC,0000001F,STATIC,ROVER,FALSE,00000003,1,2,3,4,5,6,"
+                                      "7,8,9,1,ANT1,IMUBODY,0.1000,0.2000,0.3000,0.0100,0.0200,0.0300,FROM_NVM,1,") +
+                          pWord + ",IMUBODY,0.0000,-2.5000,90.0000,1.0000,1.0000,1.0000,FROM_COMMAND";
+        FakeReceiver rx(rules);
+        ASSERT_NE(bench.OpenTcp(rx), nullptr);
+        QINSConfigCheckDiag& dialog = bench.InsCheck;
+        auto* pTable = dialog.findChild<QTableWidget*>(QStringLiteral("pINSConfigCheckWidget"));
+        ASSERT_NE(pTable, nullptr);
+        dialog.OnShowDialog();
+        ASSERT_TRUE(WaitUntil([&] { return pTable->rowCount() == 7 + 9 + 9; }));
+        auto cell = [pTable](int r, int c) { return pTable->item(r, c) ? pTable->item(r, c)->text() : QString(); };
+        EXPECT_EQ(cell(0, 1), QStringLiteral("ADIS16488"));
+        EXPECT_EQ(cell(16, 1), QStringLiteral("NONE"));
+        EXPECT_EQ(cell(16 + 3, 1), QStringLiteral("-2.500000000"));
+        EXPECT_EQ(cell(16 + 4, 1), QStringLiteral("90.000000000"));
+    }
+}

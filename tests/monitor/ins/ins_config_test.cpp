@@ -30,7 +30,20 @@ protected:
         EXPECT_NE(p, nullptr) << pName;
         return p;
     }
-    void Set(const char* pEdit, const QString& sText) { W<QLineEdit>(pEdit)->setText(sText); }
+    // The user types a field's text.
+    void Set(const char* pEdit, const QString& sText)
+    {
+        QLineEdit* p = W<QLineEdit>(pEdit);
+        p->setText(sText);
+        emit p->textEdited(sText);
+    }
+    // The user picks item i of a box.
+    void Choose(const char* pBox, int i)
+    {
+        QComboBox* p = W<QComboBox>(pBox);
+        p->setCurrentIndex(i);
+        emit p->activated(i);
+    }
     QString Text(const char* pEdit) { return W<QLineEdit>(pEdit)->text(); }
     // Brings the button's page forward and clicks it.
     void Press(const char* pButton)
@@ -151,15 +164,8 @@ TEST_F(InsConfigTest, EachInstallationReachesTheReceiverByteForByte)
          "SETINSTRANSLATION  ANT1 0.12 -0.455 1.2 0.01 0.01 0.02\n"
          "SETINSTRANSLATION  ANT2 1.5 0 -0.010 0.05 0.05 10\n"
          "SETINSTRANSLATION  RBV -100 100 0.3 0.1 0.1 0.1\r\n"},
-        {"lever arms left at their defaults",
-         {},
-         -1,
-         -1,
-         -1,
-         "pGNSSLAOKButton",
-         "SETINSTRANSLATION  ANT1 0.000 0.000 0.000 0.000 0.000 0.000\n"
-         "SETINSTRANSLATION  ANT2 0.000 0.000 0.000 0.000 0.000 0.000\n"
-         "SETINSTRANSLATION  RBV 0.000 0.000 0.000 0.000 0.000 0.000\r\n"},
+        // Before the reply nothing is known of the lever arms: nothing is sent.
+        {"lever arms neither read nor typed", {}, -1, -1, -1, "pGNSSLAOKButton", ""},
         {"dual-antenna alignment, sent as the receiver's word",
          {{"qSpeedThreshold", "0.5"}},
          4,
@@ -169,13 +175,25 @@ TEST_F(InsConfigTest, EachInstallationReachesTheReceiverByteForByte)
          "set dynalign  0.5\r\nSETINSPROFILE LAND_BASIC\r\nALIGNMODE DUALANT\r\n",
          "ZV906-B2"},
         {"a single-antenna board: its baseline is neither checked nor sent",
-         {{"pGNSSLeverArmX", "0.12"}, {"pGNSSBaselineVeX", "500"}, {"pVehicleLeverArmZ", "0.3"}},
+         {{"pGNSSLeverArmX", "0.12"},
+          {"pGNSSLeverArmY", "0"},
+          {"pGNSSLeverArmZ", "0"},
+          {"pGNSSLeverArmXStd", "0"},
+          {"pGNSSLeverArmYStd", "0"},
+          {"pGNSSLeverArmZStd", "0"},
+          {"pGNSSBaselineVeX", "500"},
+          {"pVehicleLeverArmX", "0"},
+          {"pVehicleLeverArmY", "0"},
+          {"pVehicleLeverArmZ", "0.3"},
+          {"pVehicleLeverArmXstd", "0"},
+          {"pVehicleLeverArmYstd", "0"},
+          {"pVehicleLeverArmZstd", "0"}},
          -1,
          -1,
          -1,
          "pGNSSLAOKButton",
-         "SETINSTRANSLATION  ANT1 0.12 0.000 0.000 0.000 0.000 0.000\n"
-         "SETINSTRANSLATION  RBV 0.000 0.000 0.3 0.000 0.000 0.000\r\n",
+         "SETINSTRANSLATION  ANT1 0.12 0 0 0 0 0\n"
+         "SETINSTRANSLATION  RBV 0 0 0.3 0 0 0\r\n",
          "ZV912-A1"},
     };
     FakeReceiver rxPlain;
@@ -210,15 +228,21 @@ TEST_F(InsConfigTest, EachInstallationReachesTheReceiverByteForByte)
         for (const FIELD_T& f : c.Fields)
             Set(f.pName, QString::fromUtf8(f.pText));
         if (c.AlignMode >= 0)
-            W<QComboBox>("qAlignmentModeBox")->setCurrentIndex(c.AlignMode);
+            Choose("qAlignmentModeBox", c.AlignMode);
         if (c.Profile >= 0)
-            W<QComboBox>("pReceiverDyM")->setCurrentIndex(c.Profile);
+            Choose("pReceiverDyM", c.Profile);
+        // The user chooses the mounting type, whatever it showed.
+        if (c.MountingAuto >= 0)
+            Press("pMountingType");
         if (c.MountingAuto >= 0 && W<QCheckBox>("pMountingType")->isChecked() != (c.MountingAuto == 1))
             Press("pMountingType");
+        Bench.Shell.Prompt.Messages.clear();
         const std::string sGot = Bench.Received(rx.Net(), pPort, [&] { Press(c.Button); });
         EXPECT_EQ(sGot, c.Sent);
-        EXPECT_TRUE(Bench.Shell.Prompt.Messages.isEmpty()) << Bench.Shell.Prompt.Messages.join('\n').toStdString();
-        EXPECT_FALSE(Dialog().isVisible()) << "an OK closes the dialog";
+        // Nothing to send: the dialog stays and says why.
+        EXPECT_EQ(Bench.Shell.Prompt.Messages.isEmpty(), !c.Sent.empty())
+            << Bench.Shell.Prompt.Messages.join('\n').toStdString();
+        EXPECT_EQ(Dialog().isVisible(), c.Sent.empty()) << "an OK that sends closes the dialog";
         for (const FIELD_T& f : c.Fields)
             Set(f.pName, QStringLiteral("0.000"));
     }
@@ -283,24 +307,24 @@ TEST_F(InsConfigTest, FieldsOutOfRangeAreRefusedAndNothingIsSent)
         {"pVehicleLeverArmX", "1e1", "pGNSSLAOKButton", "IMU to Vehicle Lever Arm X range is -100~100 m", "0.000"},
         {"pVehicleLeverArmYstd", "0,5", "pGNSSLAOKButton", "IMU to Vehicle Lever Arm y 1-sigma range is 0~10m",
          "0.000"},
-        {"pVehicleLeverArmZ", "", "pGNSSLAOKButton", "IMU to Vehicle Lever Arm z range is -100~100 m", "0.000"},
+        // Cleared, it stays blank: no zero in a value the user did not type.
+        {"pVehicleLeverArmZ", "", "pGNSSLAOKButton", "IMU to Vehicle Lever Arm z range is -100~100 m", ""},
         {"pHeadingLineEdit", "360", "pGeneralOKButton", "Heading range is 0~360", ""},
         {"pHeadingLineEdit", "0", "pGeneralOKButton", "Heading range is 0~360", ""},
         {"pHeadingLineEdit", "north", "pGeneralOKButton", "Heading range is 0~360", ""},
         {"qSpeedThreshold", "fast", "pGeneralOKButton",
          "The alignment speed threshold must be a number of m/s, such as 0.5.", "fast"},
     };
-    FakeReceiver rx;
+    // Every page filled from a receiver's reply; each case spoils one field.
+    FakeReceiver rx(BaseStationWithIns());
     QZvPortCtrlBase* pPort = Bench.OpenTcp(rx);
     ASSERT_NE(pPort, nullptr);
-    Bench.MakeCurrent(pPort);
-    Dialog().OnShowDialog();
     for (const CASE_T& c : cases)
     {
         SCOPED_TRACE(std::string(c.Field) + " = " + c.Text);
-        Dialog().OnShowDialog();
+        Open(pPort);
         Set("qSpeedThreshold", QStringLiteral("0.5"));
-        W<QComboBox>("qAlignmentModeBox")->setCurrentIndex(4); // the heading mode
+        Choose("qAlignmentModeBox", W<QComboBox>("qAlignmentModeBox")->count() - 1); // the heading mode
         Set("pHeadingLineEdit", QStringLiteral("90"));
         // The manual angles, so that the angle fields are enabled.
         if (W<QCheckBox>("pMountingType")->isChecked())
@@ -352,8 +376,9 @@ TEST_F(InsConfigTest, FillsItsPagesFromTheReceiversConfigurationByBoardModel)
          false, true, "123.5"},
         {"two-word mode without AZI", "ZV9C2-A1", {"ALIGNMODE EXTERNAL HEADING"}, single, "EXTERNAL HEADING", false,
          true, ""},
-        {"unknown board: nothing to look the mode up in", "ZV100-A1", {"ALIGNMODE STATIC"}, single, "", true, false,
-         ""},
+        // A board of neither model: the receiver's mode is shown in the list the box offers.
+        {"unknown board: the mode in the list shown", "ZV100-A1", {"ALIGNMODE STATIC"}, single, "STATIC", true,
+         false, ""},
     };
     for (const CASE_T& c : cases)
     {
@@ -383,7 +408,7 @@ TEST_F(InsConfigTest, FillsItsPagesFromTheReceiversConfigurationByBoardModel)
         EXPECT_TRUE(W<QLineEdit>("pMountingZ")->isEnabled());
         EXPECT_EQ(Text("qSpeedThreshold"), QStringLiteral("0.7"));
         EXPECT_EQ(W<QComboBox>("pReceiverDyM")->currentIndex(), 2);
-        EXPECT_EQ(Text("pVehicleLeverArmX"), QStringLiteral("0.000")) << "the receiver does not report it";
+        EXPECT_EQ(Text("pVehicleLeverArmX"), QString()) << "the receiver does not report it";
         Bench.Shell.Tabs.OnClosePort(Bench.Shell.Tabs.GetTabIndexByPortID(pPort->UniquePortID));
     }
 }
@@ -411,7 +436,7 @@ TEST_F(InsConfigTest, ServesTheReceiverItWasOpenedOnInEitherLanguage)
     Bench.Shell.Tabs.OnRequestUserConfigMsg();
     ASSERT_TRUE(WaitUntil([&] { return Bench.Answered(pB); }));
     EXPECT_EQ(W<QComboBox>("pReceiverDyM")->currentIndex(), 5);
-    EXPECT_EQ(Text("pMountingX"), QStringLiteral("0.000"));
+    EXPECT_EQ(Text("pMountingX"), QString());
 
     ASSERT_GT(InstallMonitorTranslations(QStringLiteral("zh")), 0);
     Dialog().OnLanguageUpdate();

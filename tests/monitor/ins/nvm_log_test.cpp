@@ -34,14 +34,14 @@ protected:
     }
     QNvmLogDiag& Dialog() { return Bench.NvmLog; }
     QPushButton* Button(const char* pName) { return Dialog().findChild<QPushButton*>(QLatin1String(pName)); }
-    // Opens the dialog on the port and waits for the stored log's size and the
-    // end of the receiver's other output.
+    // Opens the dialog on the port and waits for the stored log's size;
+    // opening it stops nothing the receiver outputs.
     void Show(FakeReceiver& Rx, QZvPortCtrlBase* pPort)
     {
         Bench.MakeCurrent(pPort);
         Dialog().OnShowDialog();
-        ASSERT_TRUE(WaitUntil([&] { return Rx.Rx().Received().find("unlog nvm\r\n") != std::string::npos; }));
         ASSERT_TRUE(WaitUntil([&] { return Bench.Answered(pPort); }));
+        EXPECT_EQ(Rx.Rx().Received().find("unlog"), std::string::npos) << Rx.Rx().Received();
     }
     // "OK" with the file the user chooses; returns once the dump was asked for.
     void Start(FakeReceiver& Rx, const QString& sFile)
@@ -68,11 +68,10 @@ TEST_F(NvmLogTest, TheDumpIsTheFileByteForByte)
     ASSERT_NE(pPort, nullptr);
     Show(rx, pPort);
     EXPECT_EQ(Dialog().ExpectedSize(), rules.NvmDumpSize);
-    const std::string sAsked = rx.Rx().Received();
-    EXPECT_LT(sAsked.find("nvmdump show\r\n"), sAsked.find("unlogall\r\nunlog nvm\r\n"));
-
     const QString sFile = Dir.filePath("nvm.bin");
     Start(rx, sFile);
+    // The dump stops the receiver's other output first.
+    EXPECT_NE(rx.Rx().Received().find("unlogall\r\nunlog nvm\r\nnvmdump keep\r\n"), std::string::npos);
     ASSERT_TRUE(WaitUntil([&] { return !Bench.Shell.Prompt.Messages.isEmpty(); }));
     EXPECT_EQ(Bench.Shell.Prompt.Messages.last(), QStringLiteral("Complete|Nvm file is log complete"));
     EXPECT_FALSE(Dialog().IsDumping());

@@ -121,7 +121,8 @@ TEST(InsConfigParser, CountsAreBoundedAndChecked)
         {"float_out_of_range", Body(1, std::string("1,RBV,IMUBODY,0.0,1e300,0,0,0,0,FROM_NVM"))},
         {"infinite_float", Body(1, std::string("1,RBV,IMUBODY,inf,0,0,0,0,0,FROM_NVM"))},
         {"not_a_number", Body(1, std::string("1,RBV,IMUBODY,0,0,0,nan,0,0,FROM_NVM"))},
-        {"unknown_frame", Body(1, std::string("1,RBV,BODY,0,0,0,0,0,0,FROM_NVM"))},
+        {"empty_word", Body(1, std::string("1,RBV,,0,0,0,0,0,0,FROM_NVM"))},
+        {"word_beyond_any_receivers", Body(1, "1,RBV,IMUBODY,0,0,0,0,0,0," + std::string(61, 'X'))},
         {"rotation_count_missing", std::string(kHead) + "1," + kAnt1 + "*00000000"},
         {"trailing_field", Body(1, std::string("1,") + kRbv + ",x")},
         {"huge_count", std::string(kHead) + "4294967296,0*00000000"},
@@ -133,6 +134,36 @@ TEST(InsConfigParser, CountsAreBoundedAndChecked)
         Parse(b.Text, &c, &bComplete);
         EXPECT_FALSE(bComplete) << b.Name;
         EXPECT_EQ(std::memcmp(&c, &before, sizeof c), 0) << b.Name;
+    }
+}
+
+TEST(InsConfigParser, WordsOutsideTheTablesReadAsZero)
+{
+    // A newer receiver's words (the offset types ALIGN and AUTO, a frame or
+    // state of its own) leave the rest of the body read.
+    struct Case
+    {
+        const char* Name;
+        std::string Rotation;
+        uint32_t Source, Frame, State;
+    } cases[] = {
+        {"align", "ALIGN,IMUBODY,0,0,90,1,1,1,FROM_COMMAND", 0, 0, 4},
+        {"auto", "AUTO,VEHICLE,0,0,90,1,1,1,CALIBRATING", 0, 1, 2},
+        {"frame_and_state", "RBV,BODY,0,0,90,1,1,1,SETTLING", 11, 0, 0},
+        {"longest_word", "RBV,IMUBODY,0,0,90,1,1,1," + std::string(60, 'X'), 11, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        INS_CONFIG_T r{};
+        bool bComplete = false;
+        EXPECT_EQ(Parse(Body(1, "1," + c.Rotation), &r, &bComplete), 20 + 9 + 1 + 9) << c.Name;
+        EXPECT_TRUE(bComplete) << c.Name;
+        ASSERT_EQ(r.RotationCount, 1u) << c.Name;
+        EXPECT_EQ(r.Rotations[0].Source, c.Source) << c.Name;
+        EXPECT_EQ(r.Rotations[0].Frame, c.Frame) << c.Name;
+        EXPECT_EQ(r.Rotations[0].CalibrationState, c.State) << c.Name;
+        EXPECT_FLOAT_EQ(r.Rotations[0].Value[2], 90.0f) << c.Name;
+        EXPECT_EQ(r.Translations[0].Source, 1u) << c.Name;
     }
 }
 

@@ -95,29 +95,39 @@ TEST(StatusQuery, RepliesSetTheirBits)
          "<USERCONFIG OK\r\n",
          [](const QStatusMsgParser& p)
          {
-             EXPECT_EQ(p.m_UserConfigList.size(), 12);
-             EXPECT_EQ(p.m_PpsConfigList.size(), 8);
-             EXPECT_EQ(p.m_PpsConfigList.value(2), QStringLiteral("GPS"));
-             EXPECT_TRUE(p.m_bNetworkKnown);
-             EXPECT_EQ(p.m_NetIpList, QStringList({"192", "168", "1", "10"}));
-             EXPECT_EQ(p.m_NetGatewayList.value(3), QStringLiteral("1"));
-             EXPECT_EQ(p.m_sNetHostName, QStringLiteral("Cindrel"));
-             EXPECT_EQ(p.m_LockoutMaskList, QList<uint>({5u, 0x10u, 0u, 0u, 1u}));
-             EXPECT_EQ(p.m_ElevMaskList, QStringList({"5.0", "10.0", "15.0", "20.0", "25.0", "30.0"}));
-             EXPECT_EQ(p.m_RtkElevMaskList.value(5), QStringLiteral("6.0"));
-             EXPECT_TRUE(p.m_bInsEnabled);
-             EXPECT_TRUE(p.m_bInsRotationAuto);
-             EXPECT_EQ(p.m_InsTranslationAnt1List.size(), 8);
+             const USER_CONFIG_T& u = p.m_ReceiverConfig.User;
+             EXPECT_EQ(u.Lines.size(), 12);
+             ASSERT_TRUE(u.Pps.IsRead());
+             EXPECT_EQ(u.Pps.Value.sSwitch, QStringLiteral("GPS"));
+             ASSERT_TRUE(u.Network.IsRead());
+             EXPECT_EQ(u.Network.Value.Ip, QStringList({"192", "168", "1", "10"}));
+             EXPECT_EQ(u.Network.Value.Gateway.value(3), QStringLiteral("1"));
+             EXPECT_EQ(u.Network.Value.sHostName, QStringLiteral("Cindrel"));
+             const uint32_t masks[] = {5u, 0x10u, 0u, 0u, 0u, 1u};
+             for (int i = 0; i < CONFIG_SYSTEM_COUNT; ++i)
+             {
+                 EXPECT_EQ(u.Lockout[i].eState, i == 4 ? READ_MISSING : READ_OK) << i;
+                 EXPECT_EQ(u.Lockout[i].Value, masks[i]) << i;
+                 EXPECT_EQ(u.Cutoff[i].Value, QString::number(5 * (i + 1)) + QStringLiteral(".0")) << i;
+             }
+             EXPECT_EQ(u.RtkCutoff[5].Value, QStringLiteral("6.0"));
+             EXPECT_TRUE(u.InsEnabled.IsRead() && u.InsEnabled.Value);
+             EXPECT_TRUE(u.InsRotation.IsRead() && u.InsRotation.Value.bAuto);
+             EXPECT_EQ(u.LeverArm.Value.Values[5], QStringLiteral("0.01"));
+             EXPECT_EQ(u.FixPosition.eState, READ_MISSING);
          }},
         {STATUS_MSG_LOGLIST, sLogList,
          [](const QStatusMsgParser& p)
          {
              // The count says 3 but the third entry is cut short: only whole entries are read.
-             EXPECT_EQ(p.m_LogNameList, QStringList({"GPGGA", "BESTPOSA", "RANGEB"}));
-             EXPECT_EQ(p.m_LogPortList.value(1), QStringLiteral("COM2"));
-             EXPECT_EQ(p.m_sLogListPort, QStringLiteral("COM1"));
-             EXPECT_EQ(p.m_LogTriggerList.value(2), QStringLiteral("ONCHANGED"));
-             EXPECT_DOUBLE_EQ(p.m_LogPeriodList.value(1), 0.05);
+             const LOG_LIST_T& l = p.m_ReceiverConfig.LogList;
+             ASSERT_EQ(l.Entries.size(), 3);
+             EXPECT_EQ(l.Entries[0].sName + l.Entries[1].sName + l.Entries[2].sName,
+                       QStringLiteral("GPGGABESTPOSARANGEB"));
+             EXPECT_EQ(l.Entries[1].sPort, QStringLiteral("COM2"));
+             EXPECT_EQ(l.sPort, QStringLiteral("COM1"));
+             EXPECT_EQ(l.Entries[2].sTrigger, QStringLiteral("ONCHANGED"));
+             EXPECT_DOUBLE_EQ(l.Entries[1].dPeriod, 0.05);
          }},
         {STATUS_MSG_POSFREQ, "<posfreq\r\nCur Pos Freq: 5.00 Hz\r\n<posfreq OK\r\n",
          [](const QStatusMsgParser& p) { EXPECT_DOUBLE_EQ(p.m_dPosFreq, 5.0); }},
@@ -145,9 +155,9 @@ TEST(StatusQuery, RepliesSetTheirBits)
         {STATUS_MSG_INSCONFIG, TextLog("INSCONFIGA", kInsBody),
          [](const QStatusMsgParser& p)
          {
-             EXPECT_TRUE(p.m_bInsConfigValid);
-             EXPECT_EQ(p.m_InsConfig.ImuType, 31u);
-             EXPECT_EQ(p.m_InsConfig.TranslationCount, 1u);
+             EXPECT_TRUE(p.m_ReceiverConfig.Ins.IsRead());
+             EXPECT_EQ(p.m_ReceiverConfig.Ins.Value.ImuType, 31u);
+             EXPECT_EQ(p.m_ReceiverConfig.Ins.Value.TranslationCount, 1u);
          }},
         {STATUS_MSG_HWINFO,
          "<hwinfo\r\nG1G,GPS L1 CA,1,2,3,4,5,6\r\nX,short\r\n12G,GPS L5,1,2,3,4,5,6\r\n<hwinfo OK\r\n",
@@ -206,8 +216,8 @@ TEST(StatusQuery, NumbersOutOfRangeMakeTheReplyUnreadable)
         EXPECT_EQ(f.Finished.size(), 4u);
         EXPECT_EQ(f.p.FailedMask(), uint(STATUS_MSG_POSFREQ | STATUS_MSG_LOGLIST | STATUS_MSG_TQ | STATUS_MSG_NVMDUMP));
         EXPECT_EQ(f.p.m_dPosFreq, 0.0);
-        EXPECT_TRUE(f.p.m_LogNameList.isEmpty());
-        EXPECT_TRUE(f.p.m_LogPeriodList.isEmpty());
+        EXPECT_TRUE(f.p.m_ReceiverConfig.LogList.Entries.isEmpty());
+        EXPECT_EQ(f.p.m_ReceiverConfig.LogList.eReply, READ_FAILED);
         EXPECT_TRUE(f.p.m_TqMaster.SigNameList.isEmpty());
         EXPECT_EQ(f.p.m_nNvmDumpSize, -1);
         // Asked again, a good reply reads.
@@ -223,20 +233,23 @@ TEST(StatusQuery, NumbersOutOfRangeMakeTheReplyUnreadable)
     f.Parse("<posfreq\r\nCur Pos Freq: -0\r\n<posfreq OK\r\n<nvmdump show\r\nNVM Log Size: -\r\n"
             "<NVMDUMP OK\r\n<USERCONFIG\r\nNETCONFIG STATIC 192.168.1.300 255.255.255.0 192.168.1.1\r\n"
             "ECUTOFF USER GPS -90 GLO 90 GAL 5.0 BDS 5.0 SBAS 5.0 QZSS 5.0\r\n<USERCONFIG OK\r\n");
-    EXPECT_EQ(f.p.FailedMask(), 0u);
     EXPECT_EQ(f.p.m_dPosFreq, 0.0);
     EXPECT_EQ(f.p.m_nNvmDumpSize, -1);
-    // An address with an octet above 255 is no address.
-    EXPECT_FALSE(f.p.m_bNetworkKnown);
-    EXPECT_TRUE(f.p.m_NetIpList.isEmpty());
-    EXPECT_EQ(f.p.m_ElevMaskList.size(), 6);
+    // An address with an octet above 255 is no address: the line could not be read.
+    const USER_CONFIG_T& u = f.p.m_ReceiverConfig.User;
+    EXPECT_EQ(u.Network.eState, READ_UNREADABLE);
+    EXPECT_TRUE(u.Network.Value.Ip.isEmpty());
+    EXPECT_EQ(u.Cutoff[0].Value, QStringLiteral("-90"));
+    EXPECT_EQ(u.Cutoff[1].Value, QStringLiteral("90"));
     // An elevation beyond the zenith is no elevation.
     f.p.SendStatusQuery(STATUS_MSG_USERCONFIG);
     f.Parse("<USERCONFIG\r\nECUTOFF USER GPS 5.0 GLO 1e309 GAL 5.0 BDS 5.0 SBAS 5.0 QZSS 5.0\r\n"
             "RTKECUTOFF USER GPS 10.0 GLO 10.0 GAL 10.0 BDS 10.0 SBAS 10.0 QZSS 10.0\r\n<USERCONFIG OK\r\n");
     EXPECT_EQ(f.p.FailedMask(), uint(STATUS_MSG_USERCONFIG));
-    EXPECT_TRUE(f.p.m_ElevMaskList.isEmpty());
-    EXPECT_EQ(f.p.m_RtkElevMaskList.size(), 6);
+    // Only that system's value is unread; the others are each system's own.
+    EXPECT_EQ(u.Cutoff[1].eState, READ_UNREADABLE);
+    EXPECT_TRUE(u.Cutoff[0].IsRead() && u.Cutoff[2].IsRead());
+    EXPECT_EQ(u.RtkCutoff[1].Value, QStringLiteral("10.0"));
 }
 
 // "log tq 1" has the receiver output its tracking quality every second: the
@@ -276,7 +289,7 @@ TEST(StatusQuery, RepliesAreBoundedInBytesAndParsingIsLinear)
         sReal += "LOG COM1 GPGGA ONTIME 1.000000 0.000000 NOHOLD\r\n";
     f.Parse(sReal + "<USERCONFIG OK\r\n");
     EXPECT_EQ(f.Finished, std::vector<uint>{STATUS_MSG_USERCONFIG});
-    EXPECT_EQ(f.p.m_UserConfigList.size(), 200);
+    EXPECT_EQ(f.p.m_ReceiverConfig.User.Lines.size(), 200);
 
     const auto cpuMs = []
     {
@@ -404,5 +417,5 @@ TEST(StatusQuery, ReplyTextIsBounded)
     EXPECT_TRUE(f.Finished.empty());
     f.Parse("<USERCONFIG\r\nPPS ENABLE\r\n<USERCONFIG OK\r\n");
     EXPECT_EQ(f.Finished, std::vector<uint>{STATUS_MSG_USERCONFIG});
-    EXPECT_EQ(f.p.m_UserConfigList, QStringList({"PPS ENABLE"}));
+    EXPECT_EQ(f.p.m_ReceiverConfig.User.Lines, QStringList({"PPS ENABLE"}));
 }

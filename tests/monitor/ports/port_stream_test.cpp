@@ -115,10 +115,12 @@ TEST(PortStream, StatusQueriesAndLogCommandsAreAnsweredAsTheParserReadsThem)
               .toLatin1());
     ASSERT_TRUE(WaitUntil([&] { return parser.PendingMask() == 0; })) << parser.MaskDescription().toStdString();
     EXPECT_EQ(parser.m_VersionList.value(0), QStringLiteral("ZV100-A1"));
-    EXPECT_EQ(parser.m_LogNameList, QStringList({"GPGGA", "BESTPOSB"}));
-    EXPECT_EQ(parser.m_LogPortList, QStringList({"COM2", "COM2"}));
-    EXPECT_DOUBLE_EQ(parser.m_LogPeriodList.value(0), 0.1);
-    EXPECT_EQ(parser.m_NetIpList, QStringList({"192", "168", "1", "20"}));
+    const RECEIVER_CONFIG_T& c = parser.m_ReceiverConfig;
+    ASSERT_EQ(c.LogList.Entries.size(), 2);
+    EXPECT_EQ(c.LogList.Entries[1].sName, QStringLiteral("BESTPOSB"));
+    EXPECT_EQ(c.LogList.Entries[1].sPort, QStringLiteral("COM2"));
+    EXPECT_DOUBLE_EQ(c.LogList.Entries[0].dPeriod, 0.1);
+    EXPECT_EQ(c.User.Network.Value.Ip, QStringList({"192", "168", "1", "20"}));
     EXPECT_DOUBLE_EQ(parser.m_dPosFreq, 5.0);
 
     // UNLOG stops a log; a wrong command is refused.

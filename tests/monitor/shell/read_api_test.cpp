@@ -44,7 +44,7 @@ public:
         seen.Latitude = pTabs->GetPosData()->Latitude;
         seen.BoardName = pTabs->GetCurPortInfo().Property.BoardName;
         if (const QStatusMsgParser* pReplies = pTabs->GetCurStatusReplies())
-            seen.UserConfig = pReplies->m_UserConfigList;
+            seen.UserConfig = pReplies->m_ReceiverConfig.User.Lines;
         Seen << seen;
     }
     void OnReply(const CPortTab* pTabs) { ReplyPortID = pTabs->GetStatusReplyPortID(); }
@@ -105,7 +105,7 @@ TEST(ReadApi, AWindowReadsTheCurrentPortsStorePositionAndRepliesThroughTheTabSet
     EXPECT_EQ(shell.Tabs.GetStatusReplyPortID(), 0u);
     tick();
     EXPECT_EQ(window.Seen[2].UserConfig, QStringList(QString::fromStdString(quiet.UserConfig[0])));
-    EXPECT_TRUE(shell.Tabs.GetStatusReplies(pStreaming->UniquePortID)->m_UserConfigList.isEmpty());
+    EXPECT_TRUE(shell.Tabs.GetReceiverConfig(pStreaming->UniquePortID)->User.Lines.isEmpty());
 
     // A port's log schedule and flags, as the logging tools read them.
     const QDateTime due(QDate(2030, 1, 1), QTime(0, 0));

@@ -16,21 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 const char kBanner[] = "Halvorne User command server\r\n";
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::vector<std::string> Words(const std::string& s)
-{
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;)
-        w.push_back(x);
-    return w;
-}
+std::string Upper(const std::string& s) { return CommandUpper(s); }
+std::vector<std::string> Words(const std::string& s) { return CommandWords(s); }
 
 bool IsPortName(const std::string& s)
 {
@@ -63,25 +50,63 @@ STREAM_ITEM_T Reply(const std::string& s)
     it.Wire = it.Text = s;
     return it;
 }
-// A command that changes the receiver's settings (network, fixed position,
-// PPS, satellite lock-out, cut-offs, its NTRIP link): acknowledged; the fake
-// keeps no settings, and what arrived is in the line's Received().
-bool IsSettingsCommand(const std::vector<std::string>& Words)
-{
-    static const char* const kVerbs[] = {"FIX",     "PPSCONFIG",  "LOCKOUT",    "UNLOCKOUT",
-                                         "ECUTOFF", "RTKECUTOFF", "NTRIPCONFIG"};
-    const std::string verb = Upper(Words.front());
-    if (verb == "NETCONFIG")
-        return Words.size() > 1; // alone, it asks for the network settings
-    for (const char* pVerb : kVerbs)
-        if (verb == pVerb)
-            return true;
-    return false;
-}
 } // namespace
 
+std::string RECEIVER_CONFIGURATION_T::Text() const
+{
+    std::string s;
+    for (const std::string& l : UserConfig)
+        s += l + "\n";
+    s += "INSCONFIG " + InsConfig + "\n";
+    for (const std::string& l : Logs)
+        s += "LOG " + l + "\n";
+    return s;
+}
+
+RECEIVER_RULES_T BaseStationWithIns()
+{
+    RECEIVER_RULES_T r;
+    r.VersionLine = "ZV906INS-B2,R3.1.0,x,1A2B0002,ID:201801234B560050,SN:4711,F:1F";
+    r.NetConfig = "NETCONFIG STATIC 192.168.10.50 255.255.255.0 192.168.10.1 BASE50";
+    r.UserConfig = {
+        "NETCONFIG STATIC 192.168.10.50 255.255.255.0 192.168.10.1 BASE50",
+        "FIX POSITION 31.123456789 121.987654321 15.2340",
+        "BASEID 50",
+        "POSAVE OFF",
+        "PPSCONFIG BDS ENABLE NEGATIVE 250 500 12 -3",
+        "LOCKOUT GPS 0X00000004",
+        "LOCKOUT GLO 0X00000000",
+        "LOCKOUT GAL 0X00000000",
+        "LOCKOUT BDS 0X00010000",
+        "ECUTOFF USER GPS 10.0 GLO 15.0 GAL 12.5 BDS 7.5 SBAS 5.0 QZSS 10.0",
+        "RTKECUTOFF USER GPS 12.0 GLO 20.0 GAL 15.0 BDS 10.0 SBAS 10.0 QZSS 12.0",
+        "NTRIPCONFIG NCOM1 SERVER V2 192.168.10.9:2101 BASE50 \"\" s3cret",
+        "INSCOMMAND ENABLE",
+        "SETINSPROFILE MARINE_BASIC",
+        "ALIGNMODE AZI 87.5",
+        "DYNALIGN 0.8",
+        "SETINSROTATION RBV 0.5000 -1.2500 90.0000 1.0000 1.0000 2.0000",
+        "SETINSTRANSLATION ANT1 0.1200 -0.3400 1.5600 0.0100 0.0100 0.0200",
+        "SETINSTRANSLATION DUALANT 1.0000 0.0000 0.0500 0.0200 0.0200 0.0200",
+        "SETINSTRANSLATION RBV 0.0000 1.2000 -0.8000 0.0500 0.0500 0.0500",
+    };
+    r.InsConfig = "ADIS16488,5,20,300,MARINE_BASIC,0000001F,EX_HEADING,ROVER,FALSE,00000003,1,2,3,4,5,6,7,8,9,"
+                  "3,ANT1,IMUBODY,0.1200,-0.3400,1.5600,0.0100,0.0100,0.0200,FROM_COMMAND,"
+                  "DUALANT,IMUBODY,1.0000,0.0000,0.0500,0.0200,0.0200,0.0200,FROM_COMMAND,"
+                  "RBV,VEHICLE,0.0000,1.2000,-0.8000,0.0500,0.0500,0.0500,FROM_COMMAND,"
+                  "1,RBV,IMUBODY,0.5000,-1.2500,90.0000,1.0000,1.0000,2.0000,FROM_COMMAND";
+    // RTCM out of its port, MSM and legacy together, GGA for a look at it, and a radio on COM1.
+    r.QuietLogs = {"RTCM1006", "RTCM1033", "RTCM1004", "RTCM1012", "RTCM1124", "RTCM1104",
+                   "RTCM1",    "RTCM3",    "RTCM31",   "RTCM32",   "RTCM1819"};
+    r.Logging = {{"", "RTCM1006", "ONTIME", 10.0, {}}, {"", "RTCM1033", "ONTIME", 10.0, {}},
+                 {"", "RTCM1074", "ONTIME", 1.0, {}},  {"", "RTCM1124", "ONTIME", 1.0, {}},
+                 {"", "RTCM1004", "ONTIME", 1.0, {}},  {"", "RTCM1012", "ONTIME", 1.0, {}},
+                 {"", "GPGGA", "ONTIME", 1.0, {}},     {"COM1", "RTCM1074", "ONTIME", 1.0, {}}};
+    return r;
+}
+
 FakeReceiver::FakeReceiver(RECEIVER_RULES_T Rules)
-    : m_Rules(std::move(Rules)), m_Rate(m_Rules.Rate), m_Loader(m_Rules.Loader), m_Start(Clock::now()),
+    : m_Rules(std::move(Rules)), m_Settings(m_Rules.UserConfig, m_Rules.InsConfig), m_Rate(m_Rules.Rate), m_Loader(m_Rules.Loader), m_Start(Clock::now()),
       m_Pty([this](ReceiverLine& self, const std::string& chunk) { OnChunk(self, chunk); }),
       m_Net([this](ReceiverLine& self, const std::string& chunk) { OnChunk(self, chunk); })
 {
@@ -166,6 +191,36 @@ bool FakeReceiver::WaitSent(uint64_t nBytes, int Ms) const
 {
     std::unique_lock<std::mutex> lock(m_SendMutex);
     return m_SentChanged.wait_for(lock, std::chrono::milliseconds(Ms), [&] { return m_SentBytes >= nBytes; });
+}
+
+RECEIVER_CONFIGURATION_T FakeReceiver::Configuration() const
+{
+    RECEIVER_CONFIGURATION_T c;
+    {
+        std::lock_guard<std::mutex> lock(m_SettingsMutex);
+        c.UserConfig = m_Settings.UserConfig();
+        c.InsConfig = m_Settings.InsConfig();
+    }
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    for (const RECEIVER_LOG_T& l : m_Logs)
+    {
+        char period[32];
+        std::snprintf(period, sizeof period, "%.6f", l.Period);
+        c.Logs.push_back(l.Port + " " + l.Name + " " + l.Trigger + (l.Trigger == "ONTIME" ? " " + std::string(period) : ""));
+    }
+    return c;
+}
+
+void FakeReceiver::SetAnswersUserConfig(bool bAnswers)
+{
+    std::lock_guard<std::mutex> lock(m_SettingsMutex);
+    m_Rules.AnswersUserConfig = bAnswers;
+}
+
+void FakeReceiver::SetUnreportedLines(std::vector<std::string> Prefixes)
+{
+    std::lock_guard<std::mutex> lock(m_SettingsMutex);
+    m_Rules.UnreportedLines = std::move(Prefixes);
 }
 
 std::vector<RECEIVER_LOG_T> FakeReceiver::Logging() const
@@ -281,8 +336,14 @@ void FakeReceiver::OnCommand(ReceiverLine& Line, const std::string& Cmd)
     std::vector<STREAM_ITEM_T> after;
     uint32_t newRate = 0;
     bool bBanner = false;
-    if (IsSettingsCommand(w))
-        body = "<OK\r\n";
+    bool bSettings = false;
+    {
+        std::lock_guard<std::mutex> lock(m_SettingsMutex);
+        bSettings = m_Settings.Apply(w, &body);
+    }
+    if (bSettings)
+    {
+    }
     else if (OnDiagnosticCommand(w, &body, &after) || OnFixCommand(w, &body))
     {
     }
@@ -299,11 +360,17 @@ void FakeReceiver::OnCommand(ReceiverLine& Line, const std::string& Cmd)
     }
     else if (verb == "USERCONFIG")
     {
+        std::lock_guard<std::mutex> lock(m_SettingsMutex);
         if (!m_Rules.AnswersUserConfig)
             return;
         body = "<USERCONFIG\r\n";
-        for (const std::string& s : m_Rules.UserConfig)
-            body += s + "\r\n";
+        for (const std::string& s : m_Settings.UserConfig())
+        {
+            const bool bLeftOut = std::any_of(m_Rules.UnreportedLines.begin(), m_Rules.UnreportedLines.end(),
+                                              [&](const std::string& p) { return Upper(s).compare(0, p.size(), p) == 0; });
+            if (!bLeftOut)
+                body += s + "\r\n";
+        }
         body += "<USERCONFIG OK\r\n";
     }
     else if (verb == "POSFREQ")
@@ -422,16 +489,16 @@ std::string FakeReceiver::OnLogCommand(const std::vector<std::string>& W, std::v
             pAfter->push_back(it);
         return "<OK\r\n";
     }
-    m_Logs.erase(std::remove_if(m_Logs.begin(), m_Logs.end(),
-                                [&](const RECEIVER_LOG_T& l) { return l.Name == name && l.Port == port; }),
-                 m_Logs.end());
-    RECEIVER_LOG_T l;
-    l.Port = port;
-    l.Name = name;
-    l.Trigger = trigger;
-    l.Period = period;
-    l.Due = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(period * 1e6));
-    m_Logs.push_back(l);
+    // A log already active takes the new trigger and period in its place in the list.
+    auto it = std::find_if(m_Logs.begin(), m_Logs.end(),
+                           [&](const RECEIVER_LOG_T& l) { return l.Name == name && l.Port == port; });
+    if (it == m_Logs.end())
+        it = m_Logs.insert(m_Logs.end(), RECEIVER_LOG_T());
+    it->Port = port;
+    it->Name = name;
+    it->Trigger = trigger;
+    it->Period = period;
+    it->Due = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(period * 1e6));
     return "<OK\r\n";
 }
 
@@ -440,17 +507,19 @@ bool FakeReceiver::OnDiagnosticCommand(const std::vector<std::string>& W, std::s
 {
     const std::string verb = Upper(W[0]);
     const std::string what = W.size() > 1 ? Upper(W[1]) : std::string();
-    static const char* const kInsVerbs[] = {"INSCOMMAND",     "SETINSPROFILE",     "ALIGNMODE",
-                                            "SETINSROTATION", "SETINSTRANSLATION", "SHOWIF"};
-    for (const char* pVerb : kInsVerbs)
-        if (verb == pVerb)
-        {
-            *pBody = "<OK\r\n";
-            return true;
-        }
+    if (verb == "SHOWIF")
+    {
+        *pBody = "<OK\r\n";
+        return true;
+    }
     if (verb == "LOG" && what == "INSCONFIGA")
     {
-        pAfter->push_back(Reply(FullTextLog("INSCONFIG", m_Rules.InsConfig)));
+        std::string sInsConfig;
+        {
+            std::lock_guard<std::mutex> lock(m_SettingsMutex);
+            sInsConfig = m_Settings.InsConfig();
+        }
+        pAfter->push_back(Reply(FullTextLog("INSCONFIG", sInsConfig)));
         *pBody = "<OK\r\n";
         return true;
     }

@@ -20,9 +20,12 @@
 //   UNLOG [port] <name>, UNLOGALL: "<OK" and the logs stop;
 //   COM [port] <rate>: "<OK", then it talks at the new rate;
 //   settings (netconfig with its settings, FIX, PPSCONFIG, LOCKOUT,
-//     UNLOCKOUT, ECUTOFF, RTKECUTOFF, NTRIPCONFIG): "<OK";
-//   INS settings (INSCOMMAND, SETINSPROFILE, ALIGNMODE, SETINSROTATION,
-//     SETINSTRANSLATION) and SHOWIF: "<OK";
+//     UNLOCKOUT, ECUTOFF, RTKECUTOFF, NTRIPCONFIG) and INS settings
+//     (INSCOMMAND, SETINSPROFILE, ALIGNMODE, SET DYNALIGN, SETINSROTATION,
+//     SETINSTRANSLATION): "<OK", and they change its configuration
+//     (receiver_settings.h) as a receiver's, which its USERCONFIG reply and
+//     INSCONFIGA log then show; a malformed one "<ERROR" and no change;
+//   SHOWIF: "<OK";
 //   LOG INSCONFIGA: "<OK", then its INS configuration as a #INSCONFIGA log;
 //   LOG TQ [n]: "<OK", then its tracking quality as $TQR and $TQH lines, once
 //     (with TqRepeats, every n seconds until UNLOG TQ);
@@ -63,6 +66,7 @@
 
 #include "fake_loader.h"
 #include "pty_receiver.h"
+#include "receiver_settings.h"
 #include "receiver_stream.h"
 #include "socket_receiver.h"
 
@@ -98,6 +102,9 @@ struct RECEIVER_RULES_T
     };
     // false: it takes USERCONFIG and never answers it.
     bool AnswersUserConfig = true;
+    // Lines of its configuration its USERCONFIG reply leaves out (by their
+    // first words), as an older firmware's does.
+    std::vector<std::string> UnreportedLines;
     // false: it takes VERSION and never answers it.
     bool AnswersVersion = true;
     double PosFreq = 5.0;
@@ -149,6 +156,29 @@ struct RECEIVER_RULES_T
     bool TqRepeats = false;
 };
 
+// What a receiver holds of its configuration: its USERCONFIG lines, its INS
+// configuration and its log list (port, name, trigger and period of each log).
+struct RECEIVER_CONFIGURATION_T
+{
+    std::vector<std::string> UserConfig;
+    std::string InsConfig;
+    std::vector<std::string> Logs;
+    bool operator==(const RECEIVER_CONFIGURATION_T& o) const
+    {
+        return UserConfig == o.UserConfig && InsConfig == o.InsConfig && Logs == o.Logs;
+    }
+    bool operator!=(const RECEIVER_CONFIGURATION_T& o) const { return !(*this == o); }
+    // One line each, for a test's failure message.
+    std::string Text() const;
+};
+
+// A base station with an INS, as an engineer sets one up: a fixed position,
+// a static address, an NTRIP server on NCOM1, its own PPS settings, each
+// system's own cut-offs, a GPS satellite locked out, legacy and MSM RTCM
+// output with GGA on its port, an RBV lever arm and rotation, its own INS
+// profile and alignment mode; a dual-antenna INS board.
+RECEIVER_RULES_T BaseStationWithIns();
+
 class FakeReceiver
 {
 public:
@@ -187,6 +217,11 @@ public:
     bool WaitSent(uint64_t nBytes, int Ms) const;
 
     std::vector<RECEIVER_LOG_T> Logging() const;
+    // Its configuration now.
+    RECEIVER_CONFIGURATION_T Configuration() const;
+    // Whether it answers USERCONFIG from now on, and which lines its reply leaves out.
+    void SetAnswersUserConfig(bool bAnswers);
+    void SetUnreportedLines(std::vector<std::string> Prefixes);
     // The tracking quality it outputs from now on (the lines' bodies, as Rules.Tq).
     void SetTq(std::vector<std::string> Tq);
     uint32_t Rate() const { return m_Rate.load(); }
@@ -234,6 +269,8 @@ private:
     void SenderLoop();
 
     RECEIVER_RULES_T m_Rules;
+    mutable std::mutex m_SettingsMutex; // the settings, and the rules of the USERCONFIG reply
+    ReceiverSettings m_Settings;
     std::atomic<uint32_t> m_Rate;
     std::atomic<bool> m_bLoader{false};
     bool m_bUpgradeArmed = false;
