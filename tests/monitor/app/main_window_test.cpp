@@ -5,6 +5,7 @@
 // adds them.
 #include <QClipboard>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -195,6 +197,20 @@ TEST_F(MainWindow, TheToolBarHoldsItsActionsInOrderWithTheConnectionMenuBeforeLo
               "actionRecvStatus actionINStatus actionTrackPlot actionPositionHeightPlot actionMapWindow "
               "actionSkyPlot actionCN0 actionRangeParser | actionStableMode actionWebServer");
     EXPECT_EQ(Window().ConnectionMenuButton()->size(), QSize(13, 30));
+    {
+        // Both rules of its style sheet take effect: its own background is
+        // white, and the menu arrow sits in its lower part, not centred.
+        Form().actionProfressional->trigger();
+        const QImage face = Window().ConnectionMenuButton()->grab().toImage();
+        Form().actionClassical->trigger();
+        EXPECT_EQ(face.pixelColor(face.width() / 2, 2), QColor(Qt::white));
+        int nArrowTop = face.height();
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (qGray(face.pixel(x, y)) < 160)
+                    nArrowTop = std::min(nArrowTop, y);
+        EXPECT_GT(nArrowTop, face.height() / 2) << "the arrow starts at row " << nArrowTop;
+    }
     // Two actions must not share a key: neither would fire.
     QMap<QString, QString> keys;
     for (QAction* pAction : Window().findChildren<QAction*>())
