@@ -495,6 +495,18 @@ TEST_F(MainWindow, KeysActOnTheCurrentPortOnlyFromTheMainWindowAndItsDocks)
     EXPECT_EQ(pause.count(), 1);
     EXPECT_TRUE(Tabs().tabText(0).endsWith(QStringLiteral("-Pause")));
 
+    // Ctrl+Space opens the port view's menu where the pointer is, not at the view's corner.
+    const QPoint pointer(60, 30);
+    CZvTxtBrowser::SetCursorSource([pointer] { return pointer; });
+    QTest::keyClick(W().pCmdInput, Qt::Key_Space, Qt::ControlModifier);
+    CZvTxtBrowser::SetCursorSource({});
+    QMenu* pViewMenu = Tabs().GetCurTxView()->ContextMenu();
+    ASSERT_NE(pViewMenu, nullptr);
+    EXPECT_TRUE(pViewMenu->isVisible());
+    EXPECT_EQ(pViewMenu->pos(), pointer);
+    EXPECT_NE(Tabs().GetCurTxView()->mapToGlobal(QPoint(0, 0)), pointer);
+    pViewMenu->close();
+
     // Ctrl+C without an upgrade copies, as in any text field.
     W().pCmdInput->setPlainText(QStringLiteral("log version"));
     W().pCmdInput->selectAll();
