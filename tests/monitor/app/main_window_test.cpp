@@ -35,6 +35,7 @@
 #include "monitor/shell/docking.h"
 #include "monitor/shell/preset_file.h"
 #include "monitor/shell/txt_browser.h"
+#include "monitor/tools/auto_log_list.h"
 #include "monitor/views/cn0_bar_chart.h"
 #include "monitor/views/height_plot.h"
 #include "monitor/views/ins_status.h"
@@ -473,6 +474,50 @@ TEST_F(MainWindow, CommandTextsOfTheDialogsGoToTheCurrentPortOrToNone)
     Window().OnSendMsgConfig(QStringLiteral("log version\r\n"));
     ASSERT_EQ(sent.count(), 1);
     EXPECT_EQ(sent.at(0).at(0).toUInt(), 0u); // no port has the ID 0
+}
+
+TEST_F(MainWindow, TheAutomaticLoggingListsRequestsReachThePortOfTheTabTheyName)
+{
+    AddPort();
+    AddPort(QZvPortCtrlBase::PORT_TYPE_TCP, QStringLiteral("10.0.0.5"));
+    QAutoLogList* pList = W().pAutoLog;
+    const QString sName = QStringLiteral("/logs/COM1_1.log");
+    const QDateTime At(QDate(2024, 2, 29), QTime(23, 59));
+    const struct
+    {
+        const char* Request;
+        std::function<void()> Emit;
+        std::vector<const char*> ViewSignals; // what the named tab's view passes on to its port
+    } cases[] = {
+        {"open", [&] { emit pList->SignalOpenFile(1); }, {"open"}},
+        {"new file", [&] { emit pList->SignalLogNewFile(1, sName); }, {"new file"}},
+        {"name and open", [&] { emit pList->SignalSetFileName(1, sName); }, {"name", "open"}},
+        {"close", [&] { emit pList->SignalCloseFile(1); }, {"close"}},
+        {"stop", [&] { emit pList->SignalStoplogFile(1); }, {"unlog"}},
+        {"schedule", [&] { emit pList->SignalLogConfig(1, 0, true, At); }, {"schedule"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Request);
+        std::vector<std::string> seen[2];
+        std::vector<QMetaObject::Connection> links;
+        for (int i = 0; i < 2; ++i)
+        {
+            CZvTxtBrowser* pView = Tabs().GetTxView(i);
+            auto note = [&seen, i](const char* pWhat) { return [&seen, i, pWhat] { seen[i].push_back(pWhat); }; };
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalOpenFile1Port, note("open")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalLogNewFile, note("new file")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalSetFileName1Port, note("name")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalCloseFile1Port, note("close")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalUnlogFile1Port, note("unlog")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalLogConfig, note("schedule")));
+        }
+        c.Emit();
+        for (const QMetaObject::Connection& link : links)
+            QObject::disconnect(link);
+        EXPECT_EQ(seen[1], std::vector<std::string>(c.ViewSignals.begin(), c.ViewSignals.end()));
+        EXPECT_TRUE(seen[0].empty());
+    }
 }
 
 TEST_F(MainWindow, KeysActOnTheCurrentPortOnlyFromTheMainWindowAndItsDocks)
