@@ -99,13 +99,13 @@ private:
         m_In >> n;
         return Within(n, -1, kMaxSize);
     }
-    // Minimum and maximum sizes; a tab group's maximum is a widget's maximum
-    // and its tab bar.
+    // Minimum and maximum sizes: a group's may add up those of its docks and
+    // tab bars, far below the overflow of Qt's sums.
     bool Limit()
     {
         qint32 n = 0;
         m_In >> n;
-        return Within(n, -1, 2 * kMaxSize);
+        return Within(n, -1, 32 * kMaxSize);
     }
     bool Name()
     {
