@@ -10,7 +10,9 @@
 // survives; and the layout saved then loads again.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMainWindow>
 #include <QSet>
@@ -150,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     QFile::remove(sPath);
     if (pData[0] & 1)
     {
+        QDir().mkpath(QFileInfo(sPath).absolutePath());
         QFile file(sPath);
         Check(file.open(QIODevice::WriteOnly));
         file.write(rest);
