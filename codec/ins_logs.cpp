@@ -373,6 +373,13 @@ const char* LogImuTypeName(uint32_t nType)
     return psz ? psz : "UNKNOWN";
 }
 
+uint32_t ImuTypeFamilyValue(uint32_t nType)
+{
+    constexpr uint32_t kFirstAiImu = 110; // AI_381
+    constexpr uint32_t kLastAiImu = 114;  // AI_OPEN400
+    return nType >= kFirstAiImu && nType <= kLastAiImu ? 5u : 50u;
+}
+
 const char* AlignmentModeName(uint32_t nMode) { return NameAt(kAlignmentModes, nMode); }
 
 const char* FrameName(uint32_t nFrame) { return NameAt(kFrames, nFrame); }

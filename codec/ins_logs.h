@@ -204,6 +204,9 @@ uint32_t InsStatusFromName(const char* pText); // 0xFFFFFFFF when none
 uint32_t InsProfileFromName(const char* pText, uint32_t nLength);
 const char* LogInsProfileName(uint32_t nProfile); // null when unknown
 const char* LogImuTypeName(uint32_t nType);       // "UNKNOWN" when unknown
+// The value of an IMU family: 5 for the AI IMUs (types 110 to 114), 50 for
+// every other type. Offered with the vocabulary; neither program reads it.
+uint32_t ImuTypeFamilyValue(uint32_t nType);
 const char* AlignmentModeName(uint32_t nMode);    // null above 4
 const char* FrameName(uint32_t nFrame);           // null above 2
 const char* OffsetTypeName(uint32_t nType);       // null above 15

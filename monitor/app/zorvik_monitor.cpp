@@ -304,8 +304,11 @@ void QZorvikMonitor::BuildConnectionButton()
     m_pConnectButton->setObjectName(QStringLiteral("ConnectionMenuButton"));
     m_pConnectButton->setFixedSize(13, 30);
     m_pConnectButton->setFlat(true);
+    // A sheet that holds a rule takes every declaration inside a rule of its
+    // own: a bare "background:white" before the indicator's rule would make
+    // Qt drop the whole sheet.
     m_pConnectButton->setStyleSheet(
-        QStringLiteral("background:white") +
+        QStringLiteral("QPushButton{background:white}") +
         QStringLiteral("QPushButton::menu-indicator{subcontrol-position: right bottom; subcontrol-origin: padding; "
                        "padding-right: 1px;}"));
     auto* pMenu = new QMenu(m_pConnectButton);

@@ -189,6 +189,7 @@ void QZorvikMonitor::WireSignals()
     connect(w.pAutoLog, &QAutoLogList::SignalStoplogFile, pTabs, &CPortTab::OnUnlogFilePort);
     connect(w.pAutoLog, &QAutoLogList::SignalCloseFile, pTabs, &CPortTab::OnCloseFilePort);
     connect(w.pAutoLog, &QAutoLogList::SignalSetFileName, pTabs, &CPortTab::OnSetTabLogFilename);
+    connect(w.pAutoLog, &QAutoLogList::SignalOpenFile, pTabs, &CPortTab::OnOpenFilePort);
     connect(w.pAutoLog, &QAutoLogList::SignalLogConfig, pTabs, &CPortTab::OnSignalLogConfig);
     connect(w.pRegression, &QRegressionDiag::SignalRegressionSetFileName, pTabs, &CPortTab::OnLogNewFile);
     connect(w.pRegression, &QRegressionDiag::SignalRegressionCloseFile, pTabs, &CPortTab::OnCloseFilePort);

@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -246,18 +245,10 @@ void QUserconfigDiag::OnUpdateDiag()
 
 bool QUserconfigDiag::ReadReferenceFile(QStringList* pLines, QString* pError) const
 {
-    QByteArray text;
-    const int nStatus = ReadConfigFile(m_sUserconfigPath, kMaxReferenceBytes, &text);
+    const int nStatus = ReadConfigLines(m_sUserconfigPath, kMaxReferenceBytes, pLines);
     if (nStatus != CONFIG_FILE_OK)
-    {
         *pError = ConfigFileReason(nStatus, kMaxReferenceBytes);
-        return false;
-    }
-    QTextStream in(&text, QIODevice::ReadOnly);
-    in.setCodec("UTF-8");
-    while (!in.atEnd())
-        pLines->append(in.readLine());
-    return true;
+    return nStatus == CONFIG_FILE_OK;
 }
 
 void QUserconfigDiag::UpdateStationStatus(const USER_CONFIG_T& Config)
@@ -285,20 +276,22 @@ void QUserconfigDiag::UpdateStationStatus(const USER_CONFIG_T& Config)
     m_pMapPage->AddMarker(dLat, dLon, true);
 }
 
+QList<USERCONFIG_ROW_T> CompareUserconfig(const QStringList& Reference, const QStringList& Received)
+{
+    QList<USERCONFIG_ROW_T> rows;
+    for (const QString& sLine : Received)
+        rows.append({sLine, true});
+    for (const QString& sLine : Reference)
+        if (!Received.contains(sLine))
+            rows.append({sLine, false});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const USERCONFIG_ROW_T& a, const USERCONFIG_ROW_T& b) { return a.sLine < b.sLine; });
+    return rows;
+}
+
 void QUserconfigDiag::FillCompareTable(QStringList OtherList, QStringList ShownList)
 {
-    struct ROW_T
-    {
-        QString sLine;
-        bool bShown; // from ShownList (the receiver), else only in OtherList (the file)
-    };
-    QList<ROW_T> rows;
-    for (const QString& sLine : ShownList)
-        rows.append({sLine, true});
-    for (const QString& sLine : OtherList)
-        if (!ShownList.contains(sLine))
-            rows.append({sLine, false});
-    std::stable_sort(rows.begin(), rows.end(), [](const ROW_T& a, const ROW_T& b) { return a.sLine < b.sLine; });
+    const QList<USERCONFIG_ROW_T> rows = CompareUserconfig(OtherList, ShownList);
 
     m_pTable->clearContents();
     m_pTable->setRowCount(rows.size());

@@ -24,6 +24,17 @@ class QTabWidget;
 // Where the reference configuration is kept.
 QString UserconfigFilePath();
 
+// One row of the comparison of a receiver's user configuration with the
+// reference file.
+struct USERCONFIG_ROW_T
+{
+    QString sLine;
+    bool bShown; // the receiver's line, else one only the reference holds
+};
+// The receiver's lines and the reference lines the receiver lacks, sorted by
+// their text (the receiver's first among equal texts).
+QList<USERCONFIG_ROW_T> CompareUserconfig(const QStringList& Reference, const QStringList& Received);
+
 class QUserconfigDiag : public QDialog
 {
     Q_OBJECT

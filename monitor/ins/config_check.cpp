@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextEdit>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include "monitor/ins/diag_signals.h"
@@ -69,18 +68,11 @@ QString FixText(uint8_t nQuality)
 constexpr qint64 kCmdFileMaxBytes = 1024 * 1024;
 constexpr qint64 kBoardRecordMaxBytes = 64 * 1024 * 1024;
 
-// The lines of a text file without their line ends; false when it cannot be
-// read (or is no regular file, which is never waited on).
+// The lines of a command list without their line ends; false when it cannot
+// be read (or is no regular file, which is never waited on).
 bool ReadLines(const QString& sPath, QStringList* pLines)
 {
-    QByteArray text;
-    if (sPath.isEmpty() || ReadConfigFile(sPath, kCmdFileMaxBytes, &text) != CONFIG_FILE_OK)
-        return false;
-    QTextStream in(&text, QIODevice::ReadOnly);
-    pLines->clear();
-    while (!in.atEnd())
-        pLines->append(in.readLine());
-    return true;
+    return !sPath.isEmpty() && ReadConfigLines(sPath, kCmdFileMaxBytes, pLines) == CONFIG_FILE_OK;
 }
 
 // A text that names a file within its folder: no separator leaves the folder.

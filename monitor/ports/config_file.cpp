@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace
 {
@@ -98,6 +99,20 @@ int ReadConfigFile(const QString& sPath, qint64 nMaxBytes, QByteArray* pData)
         data.truncate(static_cast<int>(nHave));
         *pData = data;
     }
+    return nStatus;
+}
+
+int ReadConfigLines(const QString& sPath, qint64 nMaxBytes, QStringList* pLines)
+{
+    pLines->clear();
+    QByteArray text;
+    const int nStatus = ReadConfigFile(sPath, nMaxBytes, &text);
+    if (nStatus != CONFIG_FILE_OK)
+        return nStatus;
+    QTextStream in(&text, QIODevice::ReadOnly);
+    in.setCodec("UTF-8");
+    while (!in.atEnd())
+        pLines->append(in.readLine());
     return nStatus;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -32,6 +33,9 @@ enum CONFIG_FILE_E : int
 int CheckConfigFile(const QString& sPath, qint64 nMaxBytes);
 // The whole file into *pData when it passes CheckConfigFile; *pData is empty otherwise.
 int ReadConfigFile(const QString& sPath, qint64 nMaxBytes, QByteArray* pData);
+// The lines of a text file (UTF-8) without their line ends, read as
+// ReadConfigFile reads it; *pLines is empty unless the result is CONFIG_FILE_OK.
+int ReadConfigLines(const QString& sPath, qint64 nMaxBytes, QStringList* pLines);
 // Opens sPath for appending, making it (and its folder) when missing, only
 // when it is a regular file: CONFIG_FILE_OK, NOT_REGULAR or UNWRITABLE.
 int OpenConfigFileForAppend(const QString& sPath, QFile* pFile);

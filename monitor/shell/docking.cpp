@@ -36,7 +36,201 @@ struct SAVED_CONTAINER_T
     qint32 Kind = 0;
     QString sParent;
 };
+
+// The places of the docks and tool bars as QMainWindow::saveState writes
+// them, read through before QMainWindow::restoreState sees them: Qt trusts
+// the numbers it reads back (a dock area number outside the four areas makes
+// it write outside its tables), so a damaged layout file would end the
+// monitor at every start. Only what Qt writes passes: its version marker and
+// the caller's version, then at most one section of each kind: the docks
+// (0xfd: areas, each a nested sequence or tab group of docks; the central
+// size; the four corners) and the tool bars (0xfc: lines of tool bars).
+// Floating tab groups (0xf9) come only from grouped dragging, which the
+// monitor does not use, and are refused like anything else.
+class CDockStateReader
+{
+public:
+    explicit CDockStateReader(const QByteArray& State) : m_In(State) {}
+
+    bool Read(int nVersion)
+    {
+        qint32 nMarker = 0;
+        qint32 nSaved = 0;
+        m_In >> nMarker >> nSaved;
+        if (!Ok() || nMarker != 0xff || nSaved != nVersion)
+            return false;
+        bool bDocks = false;
+        bool bToolBars = false;
+        while (Ok() && !m_In.atEnd())
+        {
+            quint8 nSection = 0;
+            m_In >> nSection;
+            bool* pSeen = nSection == kDockSection ? &bDocks : nSection == kToolBarSection ? &bToolBars : nullptr;
+            if (pSeen == nullptr || *pSeen || !(nSection == kDockSection ? ReadDocks() : ReadToolBars()))
+                return false;
+            *pSeen = true;
+        }
+        return Ok();
+    }
+
+private:
+    static constexpr quint8 kDockSection = 0xfd;
+    static constexpr quint8 kToolBarSection = 0xfc;
+    static constexpr quint8 kSequence = 0xfc;
+    static constexpr quint8 kTabs = 0xfa;
+    static constexpr quint8 kDock = 0xfb;
+    static constexpr qint32 kAreas = 4;
+    // Nested splits of one area: a layout a user makes holds a few.
+    static constexpr int kMaxDepth = 16;
+    static constexpr qint32 kMaxSize = QWIDGETSIZE_MAX;
+
+    bool Ok() const { return m_In.status() == QDataStream::Ok; }
+    // A count no larger than the bytes left, so a damaged one ends at once.
+    bool Count(qint32* pCount)
+    {
+        m_In >> *pCount;
+        return Ok() && *pCount >= 0 && *pCount <= m_In.device()->bytesAvailable();
+    }
+    bool Within(qint32 nValue, qint32 nLow, qint32 nHigh) const { return Ok() && nValue >= nLow && nValue <= nHigh; }
+    // Positions and sizes of a layout: -1 stands for "not laid out yet".
+    bool Length()
+    {
+        qint32 n = 0;
+        m_In >> n;
+        return Within(n, -1, kMaxSize);
+    }
+    // Minimum and maximum sizes: a group's may add up those of its docks and
+    // tab bars, far below the overflow of Qt's sums.
+    bool Limit()
+    {
+        qint32 n = 0;
+        m_In >> n;
+        return Within(n, -1, 32 * kMaxSize);
+    }
+    bool Name()
+    {
+        QString sName;
+        m_In >> sName;
+        return Ok();
+    }
+
+    bool ReadDocks()
+    {
+        qint32 nAreas = 0;
+        m_In >> nAreas;
+        if (!Within(nAreas, 0, kAreas))
+            return false;
+        bool abSeen[kAreas] = {};
+        for (qint32 i = 0; i < nAreas; ++i)
+        {
+            qint32 nArea = 0;
+            m_In >> nArea;
+            if (!Within(nArea, 0, kAreas - 1) || abSeen[nArea])
+                return false;
+            abSeen[nArea] = true;
+            if (!Length() || !Length() || !ReadGroup(0))
+                return false;
+        }
+        // The central widget's size, then the area each corner belongs to.
+        if (!Length() || !Length())
+            return false;
+        for (int i = 0; i < 4; ++i)
+        {
+            qint32 nCorner = 0;
+            m_In >> nCorner;
+            if (!Ok() || (nCorner != Qt::LeftDockWidgetArea && nCorner != Qt::RightDockWidgetArea &&
+                          nCorner != Qt::TopDockWidgetArea && nCorner != Qt::BottomDockWidgetArea))
+                return false;
+        }
+        return true;
+    }
+
+    // A sequence of docks side by side, or a group of tabs, and what it holds.
+    bool ReadGroup(int nDepth)
+    {
+        quint8 nKind = 0;
+        m_In >> nKind;
+        qint32 nCurrentTab = -1;
+        if (nKind == kTabs)
+            m_In >> nCurrentTab;
+        else if (nKind != kSequence)
+            return false;
+        quint8 nOrientation = 0;
+        qint32 nItems = 0;
+        m_In >> nOrientation;
+        if (!Ok() || (nOrientation != Qt::Horizontal && nOrientation != Qt::Vertical) || !Count(&nItems) ||
+            !Within(nCurrentTab, -1, nItems - 1))
+            return false;
+        for (qint32 i = 0; i < nItems; ++i)
+        {
+            quint8 nItem = 0;
+            m_In >> nItem;
+            if (nItem == kDock)
+            {
+                quint8 nFlags = 0;
+                if (!Name())
+                    return false;
+                m_In >> nFlags;
+                if (!Ok() || nFlags > 3)
+                    return false;
+                // Floating: its geometry; docked: position, size, minimum, maximum.
+                const bool bOk = (nFlags & 2) ? Coordinate() && Coordinate() && Length() && Length()
+                                              : Length() && Length() && Limit() && Limit();
+                if (!bOk)
+                    return false;
+            }
+            else if (nItem == kSequence)
+            {
+                if (nDepth >= kMaxDepth || !Length() || !Length() || !Limit() || !Limit() || !ReadGroup(nDepth + 1))
+                    return false;
+            }
+            else
+                return false;
+        }
+        return true;
+    }
+
+    bool Coordinate()
+    {
+        qint32 n = 0;
+        m_In >> n;
+        return Within(n, -kMaxSize, kMaxSize);
+    }
+
+    bool ReadToolBars()
+    {
+        qint32 nLines = 0;
+        if (!Count(&nLines))
+            return false;
+        for (qint32 i = 0; i < nLines; ++i)
+        {
+            qint32 nArea = 0;
+            qint32 nBars = 0;
+            m_In >> nArea;
+            if (!Within(nArea, 0, kAreas - 1) || !Count(&nBars))
+                return false;
+            for (qint32 j = 0; j < nBars; ++j)
+            {
+                // Name, shown and vertical flags, position, preferred size and
+                // the floating geometry packed in two words.
+                quint8 nFlags = 0;
+                quint32 nGeometry = 0;
+                if (!Name())
+                    return false;
+                m_In >> nFlags;
+                if (!Ok() || nFlags > 3 || !Length() || !Length())
+                    return false;
+                m_In >> nGeometry >> nGeometry;
+            }
+        }
+        return Ok();
+    }
+
+    QDataStream m_In;
+};
 } // namespace
+
+bool IsDockStateReadable(const QByteArray& State, int nVersion) { return CDockStateReader(State).Read(nVersion); }
 
 QMainWindow* Flex::window() { return FlexManager::instance()->window(); }
 
@@ -402,7 +596,7 @@ bool FlexManager::load(const QByteArray& Data, const QMap<QString, QWidget*>& Pa
     }
     QByteArray state;
     in >> state;
-    if (in.status() != QDataStream::Ok)
+    if (in.status() != QDataStream::Ok || !IsDockStateReadable(state, static_cast<int>(LAYOUT_VERSION)))
         return false;
 
     for (const SAVED_CONTAINER_T& container : containers)

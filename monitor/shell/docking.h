@@ -43,6 +43,11 @@ QMainWindow* window();
 Qt::WindowFlags widgetFlags();
 } // namespace Flex
 
+// Whether State is the places of docks and tool bars as QMainWindow::saveState
+// writes them under nVersion, so that QMainWindow::restoreState may read it:
+// Qt reads them back unchecked, and a damaged layout would crash it.
+bool IsDockStateReadable(const QByteArray& State, int nVersion);
+
 // One dock: a movable, floatable frame around one registered window.
 class DockWidget : public QDockWidget
 {

@@ -13,6 +13,10 @@ CMonitorPrompt g_DesktopPrompt;
 CMonitorPrompt* g_pPrompt = &g_DesktopPrompt;
 
 QString Tr(const char* pText) { return QCoreApplication::translate("CMonitorPrompt", pText); }
+
+// Every box and question of the monitor stays on top of other windows, so
+// that none waits unseen behind a floating dock or another program.
+void KeepOnTop(QWidget* pBox) { pBox->setWindowFlag(Qt::WindowStaysOnTopHint); }
 } // namespace
 
 void CMonitorPrompt::Message(QWidget* pParent, QMessageBox::Icon eIcon, const QString& sTitle, const QString& sText)
@@ -20,6 +24,7 @@ void CMonitorPrompt::Message(QWidget* pParent, QMessageBox::Icon eIcon, const QS
     QMessageBox box(eIcon, sTitle, sText, QMessageBox::NoButton, pParent);
     // The message box of a window's warnings, by the name the windows give it.
     box.setObjectName(QStringLiteral("m_MsgBox"));
+    KeepOnTop(&box);
     box.addButton(Tr("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -27,6 +32,7 @@ void CMonitorPrompt::Message(QWidget* pParent, QMessageBox::Icon eIcon, const QS
 bool CMonitorPrompt::Question(QWidget* pParent, const QString& sTitle, const QString& sText)
 {
     QMessageBox box(QMessageBox::Question, sTitle, sText, QMessageBox::NoButton, pParent);
+    KeepOnTop(&box);
     QPushButton* pYes = box.addButton(Tr("Yes"), QMessageBox::YesRole);
     box.addButton(Tr("No"), QMessageBox::NoRole);
     box.exec();
@@ -38,6 +44,7 @@ void CMonitorPrompt::Ask(QWidget* pParent, const QString& sTitle, const QString&
 {
     auto* pBox = new QMessageBox(QMessageBox::Question, sTitle, sText, QMessageBox::NoButton, pParent);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
+    KeepOnTop(pBox);
     QPushButton* pYes = pBox->addButton(Tr("Yes"), QMessageBox::YesRole);
     pBox->addButton(Tr("No"), QMessageBox::NoRole);
     QObject::connect(pBox, &QMessageBox::finished, pBox,
@@ -50,7 +57,7 @@ void CMonitorPrompt::Inform(QWidget* pParent, QMessageBox::Icon eIcon, const QSt
 {
     auto* pBox = new QMessageBox(eIcon, sTitle, sText, QMessageBox::NoButton, pParent);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
-    pBox->setWindowFlag(Qt::WindowStaysOnTopHint);
+    KeepOnTop(pBox);
     QPushButton* pAccept = pBox->addButton(sAccept, QMessageBox::AcceptRole);
     if (!sReject.isEmpty())
         pBox->addButton(sReject, QMessageBox::RejectRole);

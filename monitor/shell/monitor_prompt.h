@@ -2,7 +2,7 @@
 // something to the desktop: message boxes, questions, file and folder
 // choosers, a line of input and opening a link or document. Windows call
 // MonitorPrompt(); tests install a scripted stand-in with SetMonitorPrompt so
-// that nothing blocks.
+// that nothing blocks. Every box and question stays on top of other windows.
 //
 // Slots on the receive road (a port's data arriving, a script's output) must
 // never run a nested event loop: a modal box there would handle the next

@@ -143,10 +143,8 @@ void QScriptProcess::OnReadReadyStandardOutput()
     }
 }
 
-QString QScriptProcess::TakeKeywordPayload(QString sLine)
+QString QScriptProcess::TakeKeywordPayload(const QString& sLine)
 {
-    while (sLine.endsWith(QLatin1Char('\n')) || sLine.endsWith(QLatin1Char('\r')))
-        sLine.chop(1);
     const int nStart = sLine.indexOf(kSeparator);
     if (nStart < 0)
         return QString();
@@ -155,9 +153,21 @@ QString QScriptProcess::TakeKeywordPayload(QString sLine)
     return nNext < 0 ? sLine.mid(nFrom) : sLine.mid(nFrom, nNext - nFrom);
 }
 
+QString QScriptProcess::WithoutLineEnd(QString sText)
+{
+    while (sText.endsWith(QLatin1Char('\n')) || sText.endsWith(QLatin1Char('\r')))
+        sText.chop(1);
+    return sText;
+}
+
 void QScriptProcess::ServeLine(const QString& sLine)
 {
-    const QString sPayload = TakeKeywordPayload(sLine);
+    // The payload as printed, line end included: a command goes to the port
+    // and the texts to the debug window exactly so. Dialog fields, the path
+    // and the seconds are values, read without it. A payload of nothing but
+    // a line end counts as missing.
+    const QString sPrinted = TakeKeywordPayload(sLine);
+    const QString sPayload = WithoutLineEnd(sPrinted);
     if (sLine.contains(kGetInputPara))
     {
         if (sPayload.isEmpty())
@@ -211,30 +221,29 @@ void QScriptProcess::ServeLine(const QString& sLine)
         m_sStdin += kEndOfSample;
         OnWriteStandardInput();
     }
-    // Payloads lose their line end on the way; the texts keep the one the line had.
-    const QString sEnd = QStringLiteral("\r\n");
     if (!bEnd)
     {
         if (sLine.contains(kInputCfgFilePath))
         {
             m_sCfgFilePath = sPayload;
-            emit SignalSendTextToDialog(QStringLiteral("Config File:") + sPayload + sEnd);
+            emit SignalSendTextToDialog(QStringLiteral("Config File:") + sPrinted);
         }
         else if (sLine.contains(kPrintResult))
             emit SignalSendTextToDialog(sPayload.isEmpty() ? QStringLiteral("Result get error\r\n")
-                                                           : QStringLiteral("Result:\r\n") + sPayload + sEnd);
+                                                           : QStringLiteral("Result:\r\n") + sPrinted);
         else if (sLine.contains(kPrintWarning))
             emit SignalSendTextToDialog(sPayload.isEmpty() ? QStringLiteral("Warning get error\r\n")
-                                                           : QStringLiteral("Warning:") + sPayload + sEnd);
+                                                           : QStringLiteral("Warning:") + sPrinted);
         else if (sLine.contains(kPrintCMD))
         {
             if (sPayload.isEmpty())
                 emit SignalSendTextToDialog(QStringLiteral("CMD get error\r\n"));
             else
             {
-                // A receiver takes a command line ended by CR LF.
-                emit SignalSendCMD(m_pTxView, sPayload + sEnd);
-                emit SignalSendTextToDialog(QStringLiteral("CMD:") + sPayload + sEnd);
+                // No line end is added: a script that ends its command with a
+                // separator sends it without one.
+                emit SignalSendCMD(m_pTxView, sPrinted);
+                emit SignalSendTextToDialog(QStringLiteral("CMD:") + sPrinted);
             }
         }
     }

@@ -7,7 +7,9 @@
 // its standard input, ended by "EOF\r\n ", a configuration path
 // ($$InputCfgFilePath), a result, warning or command line for the debug
 // window ($$PrintResult, $$PrintWarning, $$PrintCMD), and a command to its
-// port ($$PrintCMD). Any other line goes to the debug window as it is.
+// port ($$PrintCMD), sent as the script printed it, with the line end it
+// printed or, when the payload ends at a second separator, with none. Any
+// other line goes to the debug window as it is.
 //
 // The script's output is read in whole lines, so a line cut across two reads
 // is served once it is complete. Received bytes reach the script unchanged.
@@ -46,8 +48,11 @@ public:
     // Returns the debug-window text collected so far and empties it.
     QString TakeOutputText();
     // The payload of a keyword line: the text after the first separator up to
-    // the next one or the line's end; empty without a separator.
-    static QString TakeKeywordPayload(QString sLine);
+    // the next one or the end of the line, its line end kept; empty without a
+    // separator.
+    static QString TakeKeywordPayload(const QString& sLine);
+    // The text without the CR and LF characters it ends with.
+    static QString WithoutLineEnd(QString sText);
     // Length of a second of sampling; tests shorten it.
     void SetSecondLength(int nMs) { m_nSecondMs = nMs; }
 

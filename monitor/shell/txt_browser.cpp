@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,12 @@ std::function<qint64()>& HandOverClock()
 {
     static std::function<qint64()> fnNowMs;
     return fnNowMs;
+}
+
+std::function<QPoint()>& CursorSource()
+{
+    static std::function<QPoint()> fnGlobalPos;
+    return fnGlobalPos;
 }
 
 qint64 HandOverNowMs()
@@ -101,6 +108,8 @@ qint64 CZvTxtBrowser::MsSinceHandOver() const
 }
 
 void CZvTxtBrowser::SetClock(std::function<qint64()> fnNowMs) { HandOverClock() = std::move(fnNowMs); }
+
+void CZvTxtBrowser::SetCursorSource(std::function<QPoint()> fnGlobalPos) { CursorSource() = std::move(fnGlobalPos); }
 
 // ---- Receive road ----
 
@@ -578,7 +587,7 @@ void CZvTxtBrowser::mouseDoubleClickEvent(QMouseEvent* pEvent)
 
 // ---- Context menu ----
 
-void CZvTxtBrowser::OnContextMenuRequesred(QPoint Pos)
+void CZvTxtBrowser::OnContextMenuRequesred(QPoint)
 {
     if (m_bMenuOpen)
         return;
@@ -668,8 +677,10 @@ void CZvTxtBrowser::OnContextMenuRequesred(QPoint Pos)
                 if (m_pPortTab != nullptr)
                     m_pPortTab->EmitCurPortConfig();
             });
-    // The menu does not run an event loop of its own: batches go on arriving.
-    pMenu->popup(mapToGlobal(Pos));
+    // At the pointer, also when a key asked for the menu (the point it
+    // carries is then the view's corner). The menu does not run an event loop
+    // of its own: batches go on arriving.
+    pMenu->popup(CursorSource() ? CursorSource()() : QCursor::pos());
 }
 
 void CZvTxtBrowser::AddDisplayModeMenu(QMenu* pMenu)

@@ -117,6 +117,10 @@ public:
     // benchmarks that hand bytes over on a clock of their own set theirs
     // (an empty function restores the steady clock).
     static void SetClock(std::function<qint64()> fnNowMs);
+    // Where the pointer is, in global coordinates: the context menu opens
+    // there, whether a click or a key (Ctrl+Space) asked for it. Tests set
+    // their own (an empty function restores the desktop's pointer).
+    static void SetCursorSource(std::function<QPoint()> fnGlobalPos);
 
     QList<uint> m_RedirectPortIDs;
     bool m_bPause = false;

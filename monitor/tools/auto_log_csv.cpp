@@ -4,43 +4,59 @@
 
 namespace
 {
+// The mark of a board line: the placeholder "##UNKNOWN" of its Computer cell.
+const QLatin1String kBoardMark("##");
+
 QString OneLine(QString s)
 {
     s.remove(QLatin1Char('\r'));
     s.remove(QLatin1Char('\n'));
     return s;
 }
-} // namespace
 
-AUTO_LOG_ENTRY_T AutoLogEntryFromName(const QString& sPortName)
+// A field as written: quoted when it holds a comma or a quote, or, with
+// bQuoteMark, the board mark (a header label must not read as a board).
+QString CsvField(const QString& sField, bool bQuoteMark)
 {
-    AUTO_LOG_ENTRY_T e;
-    e.PortName = sPortName;
-    e.PortTag = sPortName.contains(QLatin1String("_U1")) ? QStringLiteral("U1") : QStringLiteral("U2");
-    e.DisplayName = QString(sPortName).remove(QLatin1String("_U1")).remove(QLatin1String("_U2"));
-    return e;
+    const QString s = OneLine(sField);
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !(bQuoteMark && s.contains(kBoardMark)))
+        return s;
+    return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString JoinCsvLine(const QStringList& Fields)
+QString CsvLine(const QStringList& Fields, bool bQuoteMark)
 {
     QStringList out;
     out.reserve(Fields.size());
     for (const QString& f : Fields)
-    {
-        const QString s = OneLine(f);
-        if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')))
-            out << QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-        else
-            out << s;
-    }
+        out << CsvField(f, bQuoteMark);
     return out.join(QLatin1Char(','));
 }
 
-QStringList SplitCsvLine(const QString& sLine)
+struct CSV_LINE_T
 {
-    QStringList fields;
+    QStringList Fields;
+    bool bBareMark = false; // a field written without quotes holds the board mark
+};
+
+// A quote opens a quoted field only as its first character; inside, a doubled
+// quote stands for one and a single one closes it (what follows up to the
+// comma is kept as it stands). Elsewhere a quote is a character like any
+// other, as in files written without quoting.
+CSV_LINE_T ReadCsvLine(const QString& sLine)
+{
+    CSV_LINE_T line;
     QString cur;
     bool bQuoted = false;
+    bool bWasQuoted = false;
+    const auto endField = [&]
+    {
+        if (!bWasQuoted && cur.contains(kBoardMark))
+            line.bBareMark = true;
+        line.Fields << cur;
+        cur.clear();
+        bWasQuoted = false;
+    };
     for (int i = 0; i < sLine.size(); ++i)
     {
         const QChar c = sLine.at(i);
@@ -53,23 +69,34 @@ QStringList SplitCsvLine(const QString& sLine)
             else
                 bQuoted = false;
         }
-        else if (c == QLatin1Char('"'))
-            bQuoted = true;
+        else if (c == QLatin1Char('"') && cur.isEmpty() && !bWasQuoted)
+            bQuoted = bWasQuoted = true;
         else if (c == QLatin1Char(','))
-        {
-            fields << cur;
-            cur.clear();
-        }
+            endField();
         else
             cur += c;
     }
-    fields << cur;
-    return fields;
+    endField();
+    return line;
 }
+} // namespace
+
+AUTO_LOG_ENTRY_T AutoLogEntryFromName(const QString& sPortName)
+{
+    AUTO_LOG_ENTRY_T e;
+    e.PortName = sPortName;
+    e.PortTag = sPortName.contains(QLatin1String("_U1")) ? QStringLiteral("U1") : QStringLiteral("U2");
+    e.DisplayName = QString(sPortName).remove(QLatin1String("_U1")).remove(QLatin1String("_U2"));
+    return e;
+}
+
+QString JoinCsvLine(const QStringList& Fields) { return CsvLine(Fields, false); }
+
+QStringList SplitCsvLine(const QString& sLine) { return ReadCsvLine(sLine).Fields; }
 
 QByteArray AutoLogCsvText(const QStringList& Header, const QList<AUTO_LOG_ENTRY_T>& Entries)
 {
-    QString s = JoinCsvLine(Header) + QLatin1Char('\n');
+    QString s = CsvLine(Header, true) + QLatin1Char('\n');
     for (const AUTO_LOG_ENTRY_T& e : Entries)
     {
         s += JoinCsvLine({e.Computer, e.PortName, e.EVK, e.Antenna, e.Base, e.Version, e.MAntLinkChain,
@@ -92,8 +119,12 @@ void ReadAutoLogCsv(const QString& sText, QStringList* pHeader, QList<AUTO_LOG_E
         sLine.remove(QLatin1Char('\r'));
         if (sLine.trimmed().isEmpty())
             continue;
-        const QStringList f = SplitCsvLine(sLine);
-        if (bFirst && !sLine.contains(QLatin1String("##")))
+        const CSV_LINE_T line = ReadCsvLine(sLine);
+        const QStringList& f = line.Fields;
+        // The first line is the header unless a bare field of it holds the
+        // board mark: a file without a header begins with a board. A label
+        // holding the mark is written quoted, so a header stays a header.
+        if (bFirst && !line.bBareMark)
         {
             bFirst = false;
             *pHeader = f;

@@ -2,9 +2,11 @@
 // ("AutoLogConfig.csv"): a header line, then one line per board with the ten
 // fields Computer, PortName, EVK, Antenna, Base, Version, MAntLinkChain,
 // SAntLinkChain, ProductID and SN. A field holding a comma or a double quote
-// is quoted (a quote inside doubled), so any text survives a save and a
-// load; line ends inside a field are dropped when it is written. The file is
-// UTF-8; one written by hand in Latin-1 is read as such.
+// is quoted (a quote inside doubled), and so is a header label holding "##",
+// so any text survives a save and a load; line ends inside a field are
+// dropped when it is written. A quote that does not begin a field is read as
+// it stands, as files written without quoting have it. The file is UTF-8;
+// one written by hand in Latin-1 is read as such.
 #pragma once
 
 #include <QByteArray>
@@ -40,13 +42,15 @@ AUTO_LOG_ENTRY_T AutoLogEntryFromName(const QString& sPortName);
 
 // One CSV line (without its line end) of the fields, quoted where needed.
 QString JoinCsvLine(const QStringList& Fields);
-// The fields of one CSV line; a quote left open runs to the end of the line.
+// The fields of one CSV line; a quote that opens a field and is left open
+// runs to the end of the line.
 QStringList SplitCsvLine(const QString& sLine);
 
 // The whole file.
 QByteArray AutoLogCsvText(const QStringList& Header, const QList<AUTO_LOG_ENTRY_T>& Entries);
-// Reads a file's text: its first line is the header unless it holds "##"
-// (the mark of a board line's unknown computer); every other line of at least
-// ten fields is a board (fields beyond the tenth are ignored), others are
-// skipped. pHeader is left as it is when the file has none.
+// Reads a file's text: its first line is the header unless a field of it
+// written without quotes holds "##" (the mark of a board line's unknown
+// computer); every other line of at least ten fields is a board (fields
+// beyond the tenth are ignored), others are skipped. pHeader is left as it is
+// when the file has none.
 void ReadAutoLogCsv(const QString& sText, QStringList* pHeader, QList<AUTO_LOG_ENTRY_T>* pEntries);

@@ -88,6 +88,10 @@ signals:
     void SignalLogNewFile(int Index, QString sFileName);
     void SignalCloseFile(int Index);
     void SignalStoplogFile(int index);
+    // Opens the log file of tab Index under the name its port already holds.
+    // The window starts logging through SignalSetFileName, which opens the
+    // file itself, and emits this nowhere.
+    void SignalOpenFile(int Index);
     // A file this window closed, with the entry number of its board.
     void SignalUnlogFile(QString FileNam, int index);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "codec/ins_logs.h"
 #include "golden_header.h"
@@ -225,6 +226,11 @@ TEST_P(InsLogs, Vocabulary)
     EXPECT_EQ(InsProfileFromName("LAND_PLUSX", 10), 0xFFFFFFFFu);
     EXPECT_STREQ(LogImuTypeName(999), "UNKNOWN");
     EXPECT_STREQ(LogImuTypeName(114), "AI_OPEN400");
+    // 5 for the AI IMU family alone, 50 for every other type, known or not.
+    const std::pair<uint32_t, uint32_t> families[] = {{0, 50},   {102, 50}, {109, 50}, {110, 5},
+                                                      {112, 5},  {114, 5},  {115, 50}, {0xFFFFFFFF, 50}};
+    for (const auto& f : families)
+        EXPECT_EQ(ImuTypeFamilyValue(f.first), f.second) << f.first;
     EXPECT_STREQ(OffsetTypeName(0), "");
     EXPECT_STREQ(OffsetTypeName(15), "AUTO");
     EXPECT_STREQ(OffsetSourceName(10), "UNKNOWN");

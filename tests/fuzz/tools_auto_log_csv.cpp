@@ -1,6 +1,8 @@
 // The automatic logging board list: any file is read (UTF-8, or Latin-1),
 // saved as the list window saves it, and read again; the second reading
-// gives back exactly the header and the boards of the first.
+// gives back exactly the header and the boards of the first, whatever the
+// labels hold (quotes, commas, the board mark "##": the seeds
+// header_label_quotes and header_label_marks).
 #include <QByteArray>
 #include <QStringList>
 #include <cstddef>

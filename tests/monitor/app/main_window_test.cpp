@@ -5,6 +5,7 @@
 // adds them.
 #include <QClipboard>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "monitor/shell/docking.h"
 #include "monitor/shell/preset_file.h"
 #include "monitor/shell/txt_browser.h"
+#include "monitor/tools/auto_log_list.h"
 #include "monitor/views/cn0_bar_chart.h"
 #include "monitor/views/height_plot.h"
 #include "monitor/views/ins_status.h"
@@ -195,6 +198,20 @@ TEST_F(MainWindow, TheToolBarHoldsItsActionsInOrderWithTheConnectionMenuBeforeLo
               "actionRecvStatus actionINStatus actionTrackPlot actionPositionHeightPlot actionMapWindow "
               "actionSkyPlot actionCN0 actionRangeParser | actionStableMode actionWebServer");
     EXPECT_EQ(Window().ConnectionMenuButton()->size(), QSize(13, 30));
+    {
+        // Both rules of its style sheet take effect: its own background is
+        // white, and the menu arrow sits in its lower part, not centred.
+        Form().actionProfressional->trigger();
+        const QImage face = Window().ConnectionMenuButton()->grab().toImage();
+        Form().actionClassical->trigger();
+        EXPECT_EQ(face.pixelColor(face.width() / 2, 2), QColor(Qt::white));
+        int nArrowTop = face.height();
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (qGray(face.pixel(x, y)) < 160)
+                    nArrowTop = std::min(nArrowTop, y);
+        EXPECT_GT(nArrowTop, face.height() / 2) << "the arrow starts at row " << nArrowTop;
+    }
     // Two actions must not share a key: neither would fire.
     QMap<QString, QString> keys;
     for (QAction* pAction : Window().findChildren<QAction*>())
@@ -459,6 +476,50 @@ TEST_F(MainWindow, CommandTextsOfTheDialogsGoToTheCurrentPortOrToNone)
     EXPECT_EQ(sent.at(0).at(0).toUInt(), 0u); // no port has the ID 0
 }
 
+TEST_F(MainWindow, TheAutomaticLoggingListsRequestsReachThePortOfTheTabTheyName)
+{
+    AddPort();
+    AddPort(QZvPortCtrlBase::PORT_TYPE_TCP, QStringLiteral("10.0.0.5"));
+    QAutoLogList* pList = W().pAutoLog;
+    const QString sName = QStringLiteral("/logs/COM1_1.log");
+    const QDateTime At(QDate(2024, 2, 29), QTime(23, 59));
+    const struct
+    {
+        const char* Request;
+        std::function<void()> Emit;
+        std::vector<const char*> ViewSignals; // what the named tab's view passes on to its port
+    } cases[] = {
+        {"open", [&] { emit pList->SignalOpenFile(1); }, {"open"}},
+        {"new file", [&] { emit pList->SignalLogNewFile(1, sName); }, {"new file"}},
+        {"name and open", [&] { emit pList->SignalSetFileName(1, sName); }, {"name", "open"}},
+        {"close", [&] { emit pList->SignalCloseFile(1); }, {"close"}},
+        {"stop", [&] { emit pList->SignalStoplogFile(1); }, {"unlog"}},
+        {"schedule", [&] { emit pList->SignalLogConfig(1, 0, true, At); }, {"schedule"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Request);
+        std::vector<std::string> seen[2];
+        std::vector<QMetaObject::Connection> links;
+        for (int i = 0; i < 2; ++i)
+        {
+            CZvTxtBrowser* pView = Tabs().GetTxView(i);
+            auto note = [&seen, i](const char* pWhat) { return [&seen, i, pWhat] { seen[i].push_back(pWhat); }; };
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalOpenFile1Port, note("open")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalLogNewFile, note("new file")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalSetFileName1Port, note("name")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalCloseFile1Port, note("close")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalUnlogFile1Port, note("unlog")));
+            links.push_back(QObject::connect(pView, &CZvTxtBrowser::SignalLogConfig, note("schedule")));
+        }
+        c.Emit();
+        for (const QMetaObject::Connection& link : links)
+            QObject::disconnect(link);
+        EXPECT_EQ(seen[1], std::vector<std::string>(c.ViewSignals.begin(), c.ViewSignals.end()));
+        EXPECT_TRUE(seen[0].empty());
+    }
+}
+
 TEST_F(MainWindow, KeysActOnTheCurrentPortOnlyFromTheMainWindowAndItsDocks)
 {
     AddPort();
@@ -478,6 +539,18 @@ TEST_F(MainWindow, KeysActOnTheCurrentPortOnlyFromTheMainWindowAndItsDocks)
     QTest::keyClick(W().pCmdInput, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(pause.count(), 1);
     EXPECT_TRUE(Tabs().tabText(0).endsWith(QStringLiteral("-Pause")));
+
+    // Ctrl+Space opens the port view's menu where the pointer is, not at the view's corner.
+    const QPoint pointer(60, 30);
+    CZvTxtBrowser::SetCursorSource([pointer] { return pointer; });
+    QTest::keyClick(W().pCmdInput, Qt::Key_Space, Qt::ControlModifier);
+    CZvTxtBrowser::SetCursorSource({});
+    QMenu* pViewMenu = Tabs().GetCurTxView()->ContextMenu();
+    ASSERT_NE(pViewMenu, nullptr);
+    EXPECT_TRUE(pViewMenu->isVisible());
+    EXPECT_EQ(pViewMenu->pos(), pointer);
+    EXPECT_NE(Tabs().GetCurTxView()->mapToGlobal(QPoint(0, 0)), pointer);
+    pViewMenu->close();
 
     // Ctrl+C without an upgrade copies, as in any text field.
     W().pCmdInput->setPlainText(QStringLiteral("log version"));

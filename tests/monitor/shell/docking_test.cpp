@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,15 @@ const char* const kObjNames[DOCK_WINDOW_COUNT] = {
     "CMDWinContainer", "QZvRecvStatusDiag", "FDebugWindowDialog", "QFMapWindow", "QMsgFiterDiag", "QRangeView",
     "QCN0BarChart",    "QSkyplot",          "QTrackPlot",         "QINStatus",   "QHeightPlot",
 };
+
+// A saved layout whose one dock area holds a number outside the four areas.
+QByteArray DamagedArea(QByteArray Layout)
+{
+    const int nAt = Layout.indexOf(QByteArray::fromHex("fd0000000100000001"));
+    if (nAt >= 0)
+        Layout[nAt + 8] = 0x40;
+    return nAt >= 0 ? Layout : QByteArray();
+}
 
 void SaveLayoutBytes(const QByteArray& Bytes)
 {
@@ -285,6 +295,76 @@ TEST_F(DockingTest, DocksOfWindowsNoLongerRegisteredAreDropped)
     EXPECT_EQ(docks.at(0)->widget(), second.Widgets[DOCK_SKY_PLOT]);
 }
 
+TEST(DockState, WhatQtWritesIsReadAndNothingDamagedReachesIt)
+{
+    // Qt's own saved states of the arrangements a user makes: docks split,
+    // tabbed, floating and closed in several areas, tool bars on lines of
+    // their own, hidden, vertical.
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(900, 700);
+    QList<QByteArray> states;
+    const auto dock = [&](const char* pName, Qt::DockWidgetArea eArea)
+    {
+        auto* pDock = new DockWidget(QString::fromLatin1(pName), &window);
+        pDock->setWidget(new QWidget);
+        window.addDockWidget(eArea, pDock);
+        return pDock;
+    };
+    const auto keep = [&] { states << window.saveState(static_cast<int>(FlexManager::LAYOUT_VERSION)); };
+    keep();
+    QToolBar* pMain = window.addToolBar(QStringLiteral("toolBarMain"));
+    pMain->setObjectName(QStringLiteral("toolBarMain"));
+    pMain->addAction(QStringLiteral("Connect"));
+    DockWidget* pSky = dock("QSkyplot", Qt::RightDockWidgetArea);
+    keep();
+    window.show();
+    DockWidget* pCn0 = dock("QCN0BarChart", Qt::RightDockWidgetArea);
+    dock("CMDWinContainer", Qt::BottomDockWidgetArea);
+    QCoreApplication::processEvents();
+    keep();
+    window.tabifyDockWidget(pSky, pCn0);
+    DockWidget* pMap = dock("QFMapWindow", Qt::LeftDockWidgetArea);
+    window.splitDockWidget(pMap, dock("QTrackPlot", Qt::LeftDockWidgetArea), Qt::Horizontal);
+    auto* pSide = new QToolBar(QStringLiteral("side"));
+    pSide->setObjectName(QStringLiteral("side"));
+    window.addToolBar(Qt::LeftToolBarArea, pSide);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    auto* pSecond = window.addToolBar(QStringLiteral("second"));
+    pSecond->setObjectName(QStringLiteral("second"));
+    QCoreApplication::processEvents();
+    keep();
+    pMap->setFloating(true);
+    pMap->setGeometry(-40, 30, 320, 240);
+    pCn0->close();
+    pSecond->hide();
+    QCoreApplication::processEvents();
+    keep();
+
+    for (int i = 0; i < states.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const QByteArray& state = states[i];
+        EXPECT_TRUE(IsDockStateReadable(state, static_cast<int>(FlexManager::LAYOUT_VERSION)));
+        EXPECT_FALSE(IsDockStateReadable(state, static_cast<int>(FlexManager::LAYOUT_VERSION) + 1));
+        // Cut anywhere, it is refused, unless it ends where a whole section
+        // ends: before the docks' (0xfd) or the tool bars' (0xfc).
+        for (int n = 0; n < state.size(); ++n)
+        {
+            const bool bRead = IsDockStateReadable(state.left(n), static_cast<int>(FlexManager::LAYOUT_VERSION));
+            const quint8 nNext = static_cast<quint8>(state[n]);
+            ASSERT_TRUE(!bRead || (n >= 8 && (nNext == 0xfd || nNext == 0xfc))) << n;
+        }
+        EXPECT_FALSE(IsDockStateReadable(state + QByteArray(1, '\0'), static_cast<int>(FlexManager::LAYOUT_VERSION)));
+    }
+    // A dock area outside the four, the fault that made Qt write out of bounds.
+    QByteArray badArea = states[1];
+    const int nAt = badArea.indexOf(QByteArray::fromHex("fd0000000100000001"));
+    ASSERT_GE(nAt, 0);
+    badArea[nAt + 8] = 0x40;
+    EXPECT_FALSE(IsDockStateReadable(badArea, static_cast<int>(FlexManager::LAYOUT_VERSION)));
+}
+
 TEST_F(DockingTest, PortTabsAlwaysSitInOneCentralContainer)
 {
     // A layout saved by a window that never made the central container.
@@ -320,6 +400,7 @@ TEST_F(DockingTest, PortTabsAlwaysSitInOneCentralContainer)
          QByteArray::fromHex("5a56465800000001"
                              "7fffffff"),
          0},
+        {"damaged dock area", DamagedArea(complete), 0},
     };
     for (const auto& c : cases)
     {

@@ -88,3 +88,47 @@ TEST(MonitorPrompt, AWarningComesInTheWindowsMessageBox)
     MonitorPrompt()->Message(nullptr, QMessageBox::Warning, "IP Port", "IP Port is invalid");
     EXPECT_EQ(sName, QStringLiteral("m_MsgBox"));
 }
+
+// Every box and question stays on top of other windows, those that wait for
+// the answer and those that call back with it alike.
+TEST(MonitorPrompt, EveryBoxAndQuestionStaysOnTop)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Show;
+    } cases[] = {
+        {"Message", [] { MonitorPrompt()->Message(nullptr, QMessageBox::Warning, "Warning", "text"); }},
+        {"Question", [] { MonitorPrompt()->Question(nullptr, "Quit", "Do you wish to close all the ports"); }},
+        {"Ask", [] { MonitorPrompt()->Ask(nullptr, "BaudRate Err", "switch?", [](bool) {}); }},
+        {"Inform",
+         [] { MonitorPrompt()->Inform(nullptr, QMessageBox::Warning, "Fail", "USB1: timeout", "Yes", QString(), {}); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        QMessageBox* pShown = nullptr;
+        Qt::WindowFlags Flags;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout,
+                         [&]
+                         {
+                             for (QWidget* pTop : QApplication::topLevelWidgets())
+                                 if (auto* pBox = qobject_cast<QMessageBox*>(pTop); pBox && pBox->isVisible())
+                                 {
+                                     poll.stop();
+                                     pShown = pBox;
+                                     Flags = pBox->windowFlags();
+                                     pBox->close();
+                                     return;
+                                 }
+                         });
+        poll.start(10);
+        c.Show();
+        while (poll.isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_TRUE(Flags.testFlag(Qt::WindowStaysOnTopHint));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -634,7 +634,8 @@ TEST(PortTabs, APortsScriptAsksTheReceiverAndReadsItsReply)
     const QString sScript = WriteFile(dir, "ask version.py",
                                       "import sys\n"
                                       "print('$$InputSampleData@#$@:1', flush=True)\n"
-                                      "print('$$PrintCMD@#$@:version', flush=True)\n"
+                                      // The command with the line end a receiver takes, as the script writes it.
+                                      "sys.stdout.write('$$PrintCMD@#$@:version\\r\\n'); sys.stdout.flush()\n"
                                       "data = b''\n"
                                       "while not data.endswith(b'EOF\\r\\n '):\n"
                                       "    chunk = sys.stdin.buffer.read1(65536)\n"
@@ -670,7 +671,7 @@ TEST(PortTabs, APortsScriptAsksTheReceiverAndReadsItsReply)
     EXPECT_TRUE(shell.Tabs.TakeCurScriptOutput().isEmpty()) << "taken once";
     EXPECT_TRUE(sDebug.contains(QStringLiteral("CMD:version\r\n"))) << sDebug.toStdString();
     const QString sResult =
-        QStringLiteral("Result:\r\n%1\r\n").arg(QString::fromStdString(RECEIVER_RULES_T().VersionLine));
+        QStringLiteral("Result:\r\n%1\n").arg(QString::fromStdString(RECEIVER_RULES_T().VersionLine));
     EXPECT_TRUE(sDebug.contains(sResult)) << sDebug.toStdString();
     EXPECT_TRUE(sDebug.contains(QStringLiteral("Exit code:0 exit status:0")));
     // The reply shows in the tab as well, after the one to the port's own query.

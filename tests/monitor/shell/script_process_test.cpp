@@ -59,8 +59,10 @@ TEST_F(ScriptRun, KeywordLinesAreServedWholeHoweverTheyArriveAndTheScriptsExitIs
     m_Runner.m_pTxView = &nView;
     Start(QStringLiteral("w = sys.stdout.write\n"
                          // Several keyword lines in one write.
-                         "w('$$PrintCMD@#$@:log version\\n$$PrintResult@#$@:ok\\n$$PrintWarning@#$@:low CN0\\n'\n"
-                         "  '$$InputCfgFilePath@#$@:/tmp/a b.cfg\\nplain text\\n$$PrintCMD\\n$$PrintResult@#$@:\\n')\n"
+                         "w('$$PrintCMD@#$@:log version\\r\\n$$PrintResult@#$@:ok\\n$$PrintWarning@#$@:low CN0\\n'\n"
+                         "  '$$InputCfgFilePath@#$@:/tmp/a b.cfg\\nplain text\\n$$PrintCMD\\n$$PrintResult@#$@:\\n'\n"
+                         // A command ended by a second separator goes out without a line end.
+                         "  '$$PrintCMD@#$@:\\x18@#$@:\\n')\n"
                          "sys.stdout.flush()\n"
                          // A line cut across two writes.
                          "w('$$PrintCMD@#$@:log best'); sys.stdout.flush(); time.sleep(0.3)\n"
@@ -78,13 +80,16 @@ TEST_F(ScriptRun, KeywordLinesAreServedWholeHoweverTheyArriveAndTheScriptsExitIs
                          "sys.exit(3)\n"));
     ASSERT_TRUE(WaitFinished());
     EXPECT_EQ(m_Finished.at(0).at(0).toBool(), true);
-    ASSERT_EQ(m_Commands.count(), 2);
+    // Each command goes out as the script wrote it, line end and all.
+    ASSERT_EQ(m_Commands.count(), 3);
     EXPECT_EQ(m_Commands.at(0).at(0).value<void*>(), &nView);
     EXPECT_EQ(m_Commands.at(0).at(1).toString(), QStringLiteral("log version\r\n"));
-    EXPECT_EQ(m_Commands.at(1).at(1).toString(), QStringLiteral("log bestposa ontime 1\r\n"));
+    EXPECT_EQ(m_Commands.at(1).at(1).toString(), QStringLiteral("\x18"));
+    EXPECT_EQ(m_Commands.at(2).at(1).toString(), QStringLiteral("log bestposa ontime 1\n"));
     const std::string sDebug = m_Runner.TakeOutputText().toStdString();
-    EXPECT_EQ(sDebug, std::string("CMD:log version\r\nResult:\r\nok\r\nWarning:low CN0\r\nConfig File:/tmp/a b.cfg\r\n"
-                                  "plain text\nCMD get error\r\nResult get error\r\nCMD:log bestposa ontime 1\r\n"
+    EXPECT_EQ(sDebug, std::string("CMD:log version\r\nResult:\r\nok\nWarning:low CN0\nConfig File:/tmp/a b.cfg\n"
+                                  "plain text\nCMD get error\r\nResult get error\r\nCMD:\x18"
+                                  "CMD:log bestposa ontime 1\n"
                                   "Standard Error: trou"s +
                                   '\0' + "ble\nb"s + '\0' + "yeExit code:3 exit status:0\n"));
     EXPECT_TRUE(m_Runner.TakeOutputText().isEmpty()) << "taken once";
@@ -128,8 +133,8 @@ TEST_F(ScriptRun, SampledPortBytesReachTheScriptUnchanged)
     EXPECT_TRUE(sDebug.startsWith(QStringLiteral("Sample Data Time : 1\n")));
     const QString sFirst = QString::fromLatin1((binary + "$GPGGA,1*00\r\nEOF\r\n ").toHex());
     const QString sSecond = QString::fromLatin1((binary + "EOF\r\n ").toHex());
-    EXPECT_TRUE(sDebug.contains(QStringLiteral("Result:\r\n") + sFirst + "\r\n")) << sDebug.toStdString();
-    EXPECT_TRUE(sDebug.contains(QStringLiteral("Result:\r\n") + sSecond + "\r\n")) << sDebug.toStdString();
+    EXPECT_TRUE(sDebug.contains(QStringLiteral("Result:\r\n") + sFirst + "\n")) << sDebug.toStdString();
+    EXPECT_TRUE(sDebug.contains(QStringLiteral("Result:\r\n") + sSecond + "\n")) << sDebug.toStdString();
 }
 
 TEST_F(ScriptRun, InputAndWarningsAreAskedWithoutWaiting)
@@ -149,7 +154,7 @@ TEST_F(ScriptRun, InputAndWarningsAreAskedWithoutWaiting)
     EXPECT_EQ(sDebug, "$$WarningMessageBox@#$@:Check$$$Antenna cable\n"
                       "WarningMessageBox error$$WarningMessageBox@#$@:no text\n"
                       "$$GetInputPara@#$@:Rate$$$Output rate:\n"
-                      "Result:\r\ngot '3 Hz 北\\r\\n'\r\n"
+                      "Result:\r\ngot '3 Hz 北\\r\\n'\n"
                       "get inpput param get error$$GetInputPara\n"
                       "Exit code:0 exit status:0\n");
 }
@@ -175,7 +180,7 @@ TEST_F(ScriptRun, AScriptThatHangsOrCannotStartEndsCleanlyAndTheNextOneRuns)
     EXPECT_FALSE(m_Runner.m_bRunning);
     Start(QStringLiteral("print('$$PrintResult@#$@:again', flush=True)\n"));
     ASSERT_TRUE(WaitFinished());
-    EXPECT_TRUE(m_Runner.TakeOutputText().contains(QStringLiteral("Result:\r\nagain\r\n")));
+    EXPECT_TRUE(m_Runner.TakeOutputText().contains(QStringLiteral("Result:\r\nagain\n")));
 
     // No interpreter: a message, and the runner is idle.
     QScriptProcess::SetInterpreter(m_Dir.filePath(QStringLiteral("no-python")));

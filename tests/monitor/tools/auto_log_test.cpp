@@ -68,7 +68,9 @@ TEST(AutoLogCsv, EveryTextSurvivesASaveAndALoad)
     changed[0].Computer = QStringLiteral("bench PC, left"); // no "##" in the line any more
     changed[2].MAntLinkChain = QStringLiteral("cable\r\n3 m");
 
-    const QStringList header = {QStringLiteral("Computer"), QStringLiteral("Board")};
+    // Labels with the board mark, quotes and commas stay labels.
+    const QStringList header = {QStringLiteral("#\"\"#"), QStringLiteral("##"), QStringLiteral("A##B"),
+                                QStringLiteral("Board, left"), QStringLiteral("\"Base\"")};
     QStringList readHeader;
     QList<AUTO_LOG_ENTRY_T> read;
     ReadAutoLogCsv(QString::fromUtf8(AutoLogCsvText(header, changed)), &readHeader, &read);
@@ -89,6 +91,23 @@ TEST(AutoLogCsv, EveryTextSurvivesASaveAndALoad)
     EXPECT_EQ(read[0].PortTag, QStringLiteral("U1"));
     EXPECT_EQ(read[0].DisplayName, QStringLiteral("COM3"));
     EXPECT_EQ(read[1].PortTag, QStringLiteral("U2"));
+
+    // A file written by hand whose first label is #""#, a quote inside a bare
+    // field: it reads as it stands, and a save and a load give it back with
+    // the board, not a header turned into a board.
+    const QByteArray handWritten = "#\"\"#,Board,EVK,Antenna,Base,version,M-Ant Link Chain,S-Ant Link Chain,"
+                                   "ProductID,SN,Log Status,Time\n##UNKNOWN,COM3,,,,,,,,\n";
+    QStringList firstHeader;
+    QList<AUTO_LOG_ENTRY_T> first;
+    ReadAutoLogCsv(DecodeToolText(handWritten), &firstHeader, &first);
+    ASSERT_EQ(firstHeader.size(), 12);
+    EXPECT_EQ(firstHeader[0], QStringLiteral("#\"\"#"));
+    QStringList againHeader;
+    QList<AUTO_LOG_ENTRY_T> again;
+    ReadAutoLogCsv(DecodeToolText(AutoLogCsvText(firstHeader, first)), &againHeader, &again);
+    EXPECT_EQ(againHeader, firstHeader);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].PortName, QStringLiteral("COM3"));
 }
 
 TEST(AutoLogCsv, FilesOfEarlierWritersAreRead)
@@ -110,6 +129,9 @@ TEST(AutoLogCsv, FilesOfEarlierWritersAreRead)
          {"Computer"}},
         {"a port listed twice keeps its first line", "h\n##A,COM1,1,,,,,,,\n##B,COM1,2,,,,,,,\n", {"COM1"}, {"h"}},
         {"Latin-1", latin1, {"COM4"}, {"Computer", "Board"}},
+        {"a quote inside a bare field is part of it", "Computer,Board\n##UNKNOWN,COM5,5\" board,a,b,c,d,e,f,g\n",
+         {"COM5"}, {"Computer", "Board"}},
+        {"a quoted label holding the mark", "\"A##B\",Board\n##UNKNOWN,COM1,,,,,,,,\n", {"COM1"}, {"A##B", "Board"}},
     };
     for (const CASE_T& c : cases)
     {

@@ -38,6 +38,7 @@ struct ToolsShell : ShellStandIn
         QObject::connect(&AutoLog, &QAutoLogList::SignalStoplogFile, pTabs, &CPortTab::OnUnlogFilePort);
         QObject::connect(&AutoLog, &QAutoLogList::SignalCloseFile, pTabs, &CPortTab::OnCloseFilePort);
         QObject::connect(&AutoLog, &QAutoLogList::SignalSetFileName, pTabs, &CPortTab::OnSetTabLogFilename);
+        QObject::connect(&AutoLog, &QAutoLogList::SignalOpenFile, pTabs, &CPortTab::OnOpenFilePort);
         QObject::connect(&AutoLog, &QAutoLogList::SignalLogConfig, pTabs, &CPortTab::OnSignalLogConfig);
         QObject::connect(pTabs, &CPortTab::SignaPortCloseEvent, &AutoLog, &QAutoLogList::OnPortCloseEvent);
         QObject::connect(pTabs, &CPortTab::SignaUpdateAutoLogList, &AutoLog, &QAutoLogList::OnRefreshAutoLogList);
