@@ -220,7 +220,7 @@ void QZvRecvStatusDiag::OnUpdateRecvStatus(void* pTab)
     if (!(std::fabs(dLat) >= 0.0001) || m_ValueLabels.size() < kValueCount)
         return;
     // Seconds are rounded at the four decimals shown before the split.
-    auto angle = [this](double dValue, const char* pPositive, const char* pNegative)
+    auto angle = [](double dValue, const char* pPositive, const char* pNegative)
     {
         const DEG_TEXT_T t = SplitDegrees(dValue, 4);
         return t.sDegrees + tr("Degree ") + t.sMinutes + QStringLiteral("' ") + t.sSeconds + QStringLiteral("'' ") +
