@@ -22,6 +22,7 @@
 
 #include "codec/range_logs.h"
 #include "monitor/views/cn0_bar_chart.h"
+#include "support/window_layout.h"
 #include "view_road.h"
 
 QT_CHARTS_USE_NAMESPACE
@@ -63,26 +64,10 @@ std::vector<double> DrawnValues(const QCN0BarChart& View)
     return out;
 }
 
-// The value axis's labels as the chart shows them, from the bottom up: the
-// visible text items of the chart's scene left of the plot and level with it.
 // The value axis's labels as drawn, from the bottom up: where and what.
 std::vector<std::pair<QRectF, QString>> ValueLabelItems(const QCN0BarChart& View)
 {
-    QChart* pChart = View.ChartView()->chart();
-    const QRectF plot = pChart->mapRectToScene(pChart->plotArea());
-    std::vector<std::pair<QRectF, QString>> found;
-    for (QGraphicsItem* pItem : View.ChartView()->scene()->items())
-    {
-        const auto* pText = dynamic_cast<const QGraphicsTextItem*>(pItem);
-        if (pText == nullptr || !pText->isVisible())
-            continue;
-        const QRectF r = pText->sceneBoundingRect();
-        if (r.right() <= plot.left() + 1 && r.center().y() > plot.top() - r.height() &&
-            r.center().y() < plot.bottom() + r.height())
-            found.emplace_back(r, pText->toPlainText());
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first.center().y() > b.first.center().y(); });
-    return found;
+    return AxisLabels(View.ChartView(), Qt::AlignLeft);
 }
 
 QStringList ValueLabels(const QCN0BarChart& View)
