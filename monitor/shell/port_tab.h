@@ -67,6 +67,14 @@ public:
         CODED_FORMAT_UTF8 = 0,
         CODED_FORMAT_GB2312 = 1,
     };
+    // The marks a tab's text carries while its port is in a state.
+    enum TAB_MARK_E
+    {
+        TAB_MARK_UPGRADING, // a firmware upgrade runs
+        TAB_MARK_PAUSE,     // the view is paused
+        TAB_MARK_LOCK,      // the view is locked
+        TAB_MARK_COUNT
+    };
 
     explicit CPortTab(QWidget* pParent = nullptr);
     ~CPortTab() override;
@@ -126,6 +134,9 @@ public:
 
     int GetTabCount() const override { return count(); }
     QString GetTabText(int i) const override { return tabText(i); }
+    // The text of tab i without the marks of its port's state: the name the
+    // tab was given.
+    QString GetTabName(int i) const;
     // The data view of tab i / of the current tab, or null.
     CZvTxtBrowser* GetTxView(int i) const override;
     CZvTxtBrowser* GetCurTxView() const override;
@@ -272,7 +283,10 @@ private:
     bool StartUpgrade(uint UniquePortID);
     void BeginUpgrade(uint UniquePortID, const QString& sPath);
     void CancelUpgrade(uint UniquePortID);
-    void RemoveMark(int i, const QString& sMark);
+    // Puts a mark on tab i's text, or takes it off.
+    void SetMark(int i, TAB_MARK_E eMark, bool bOn);
+    // The marks in the language of the windows, on the tabs too.
+    void TranslateMarks();
     QZvPortCtrlBase* ManagedPort(uint UniquePortID) const;
 
     QZvPortManager* m_pPortManager = nullptr;
@@ -287,4 +301,5 @@ private:
     QSet<uint> m_FailBoxes;
     uint m_StatusReplyPortID = 0;
     uint m_PosPortID = 0; // the port the position record describes
+    QString m_Marks[TAB_MARK_COUNT]; // as the tab texts carry them
 };
