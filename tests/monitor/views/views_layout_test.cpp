@@ -119,7 +119,7 @@ TEST_P(ViewsLayout, EveryViewShowsItsTextsUncutAtTwoSizes)
         {&nmea, "cn0_nmea", {{400, 427}, {760, 520}}, [&] { nmea.OnUpdateCN0BarChart(road.TabsPayload()); }},
         {&range,
          "cn0_range",
-         {{800, 600}, {800, 800}, {1000, 800}},
+         {{600, 560}, {800, 600}, {800, 800}, {1000, 800}},
          [&] { range.OnUpdateCN0BarChart(road.TabsPayload()); }},
         {&ins, "ins_status", {{400, 300}, {760, 560}}, [&] { ins.OnUpdateINSStatus(road.TabsPayload()); }},
         {&adi, "adi", {{200, 200}, {400, 400}}, [] {}},
