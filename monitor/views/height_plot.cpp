@@ -4,11 +4,14 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,11 +40,30 @@ constexpr double kTimeMargin = 5.0;    // s after the last point
 constexpr int kMarkerSize = 3;         // pixels
 constexpr double kHoverReach = 2.0;    // pixels beyond a marker's edge that still hover it
 
-constexpr double kLabelGapX = 12.0;  // pixels between two time labels
-constexpr double kLabelGapY = 4.0;   // pixels between two height labels
+constexpr double kLabelGapX = 12.0; // pixels between two time labels
+// The chart elides a value label whose share of the axis is less than its
+// height and the padding above and below it.
+constexpr double kLabelRoomY = 5.0;
 constexpr double kLeastTimeStep = 1; // s: the time axis reads whole seconds of the week
 
 bool ByTime(const QPointF& a, double t) { return a.x() < t; }
+
+// The height of a value label as the chart measures its labels (a text item
+// with a half-pixel margin), for a font; measured once a font.
+qreal LabelHeight(const QFont& Font)
+{
+    static QHash<QString, qreal> heights;
+    auto it = heights.find(Font.key());
+    if (it == heights.end())
+    {
+        QGraphicsTextItem probe;
+        probe.document()->setDocumentMargin(0.5);
+        probe.setFont(Font);
+        probe.setPlainText(QStringLiteral("0.9"));
+        it = heights.insert(Font.key(), probe.boundingRect().height());
+    }
+    return it.value();
+}
 
 // The step of round ticks on a value axis of that many pixels from lo to hi,
 // every label shown: the chart drops a label that would overlap the one
@@ -56,7 +78,7 @@ double RoundTickStep(const QValueAxis* pAxis, double lo, double hi, double Pixel
     const auto room = [&](double Step)
     {
         if (!bHorizontal)
-            return metrics.height() + kLabelGapY;
+            return LabelHeight(pAxis->labelsFont()) + kLabelRoomY;
         // The widest labels are those of the largest magnitude, at the ends.
         const int nDecimals = RoundStepDecimals(Step);
         return std::max(metrics.horizontalAdvance(QString::number(lo, 'f', nDecimals)),

@@ -6,6 +6,7 @@
 // languages.
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -139,8 +140,21 @@ TEST_F(HeightPlotTest, AxesReadRoundStepsWithEveryLabelShown)
     QtCharts::QChartView* pView = m_Plot.ChartView();
     const auto check = [&](const std::string& sWhat)
     {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        // The chart follows the points once the tick is over and lays itself
+        // out after that; on a display server the window takes its size
+        // when the server has answered.
+        QElapsedTimer clock;
+        clock.start();
+        for (int nSame = 0; nSame < 3 && clock.elapsed() < 3000;)
+        {
+            const auto before = AxisLabels(pView, Qt::AlignLeft).size() + AxisLabels(pView, Qt::AlignBottom).size();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const bool bSized = m_Plot.size() == m_Plot.size().expandedTo(m_Plot.minimumSizeHint());
+            nSame = bSized && before == AxisLabels(pView, Qt::AlignLeft).size() +
+                                            AxisLabels(pView, Qt::AlignBottom).size()
+                        ? nSame + 1
+                        : 0;
+        }
         const double t = ExpectRoundLabels(pView, m_Plot.AxisX(), Qt::AlignBottom, 1.0, sWhat + " time");
         EXPECT_EQ(t, std::round(t)) << sWhat << ": whole seconds of the week";
         ExpectRoundLabels(pView, m_Plot.AxisY(), Qt::AlignLeft, 0.0, sWhat + " height");
