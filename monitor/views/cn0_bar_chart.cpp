@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
 #include <QGridLayout>
@@ -147,6 +148,9 @@ QCN0BarChart::QCN0BarChart(QWidget* pParent)
 
     m_pScroll->setWidget(m_pContent);
     m_pScroll->setWidgetResizable(false);
+    // What the content needs changes with the rows shown, the pages and the
+    // widgets' look once shown: the content is sized anew each time.
+    m_pContent->installEventFilter(this);
     OnLanguageUpdate();
     OnScrollAreasize();
 }
@@ -323,6 +327,13 @@ void QCN0BarChart::resizeEvent(QResizeEvent* pEvent)
     }
     ArrangeLegend(width() >= m_nLegendRowWidth ? static_cast<int>(SAT_SLOT_COUNT) : 3);
     OnScrollAreasize();
+}
+
+bool QCN0BarChart::eventFilter(QObject* pObj, QEvent* pEvent)
+{
+    if (pObj == m_pContent && pEvent->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &QCN0BarChart::OnScrollAreasize, Qt::QueuedConnection);
+    return QRequestingView::eventFilter(pObj, pEvent);
 }
 
 void QCN0BarChart::OnScrollAreasize()

@@ -114,6 +114,7 @@ protected:
     // Asks the receiver for the sentences the chart needs.
     void SendLogRequest(uint nPortID) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool eventFilter(QObject* pObj, QEvent* pEvent) override;
 
 private:
     // The satellites of one slot and signal, one antenna.
@@ -151,6 +152,8 @@ private:
     void ShowPicture(const QPixmap& Picture);
     // A tab's chart of one slot, painted to the size of its page.
     void PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture);
+    // The least height of a tab's page: its chart at three pixels per dB-Hz.
+    static int TabChartLeastHeight();
     // Nothing to show: an empty chart and a blank picture.
     void ClearRangePicture();
     // The value axis's label step for a plot of that size.

@@ -244,9 +244,10 @@ void QCN0BarChart::OnTabWightPaiter()
         const int M = (BAR_SLOT_WIDTH + 5) * m_Merged[nSlot].size();
         const int nPicture = m_pTabWidget->count() + 1;
         auto* pPage = new CRangeTabPage([this, nSlot, nPicture](QLabel* p) { PaintTabPage(p, nSlot, nPicture); });
-        // Room for the axis, its values and its arrow; the page grows with
-        // the window and its chart with it.
-        pPage->setMinimumSize(50 + M + 30, 250);
+        // Room for the axis, its values and its arrow, at three pixels per
+        // dB-Hz or more (as the tall layout draws): the tab set fits a docked
+        // view, and the page grows with the window and its chart with it.
+        pPage->setMinimumSize(50 + M + 30, TabChartLeastHeight());
         pPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         pPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_pTabWidget->addTab(pPage, QString::fromLatin1(SatSlot(nSlot).SystemName));
@@ -254,7 +255,25 @@ void QCN0BarChart::OnTabWightPaiter()
     }
     if (nCurrent >= 0 && nCurrent < m_pTabWidget->count())
         m_pTabWidget->setCurrentIndex(nCurrent);
+    // At least 250 pixels, and room for a page of that height below the tabs.
+    m_pTabWidget->setMinimumHeight(0);
+    m_pTabWidget->setMinimumHeight(std::max(250, m_pTabWidget->minimumSizeHint().height()));
     OnScrollAreasize();
+}
+
+namespace
+{
+// A tab's chart: the axis stands this far above the page's bottom, over the
+// satellites' names, and the top value's text needs this much above the top
+// tick, in the font the pictures are painted in.
+int BelowAxis(const QFontMetrics& Metrics) { return std::max(20, 15 + Metrics.descent() + 2); }
+int AboveTop(const QFontMetrics& Metrics) { return Metrics.ascent() - 3; }
+} // namespace
+
+int QCN0BarChart::TabChartLeastHeight()
+{
+    const QFontMetrics metrics{QFont()};
+    return kTopCn0 * 3 + AboveTop(metrics) + BelowAxis(metrics);
 }
 
 void QCN0BarChart::PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture)
@@ -267,8 +286,8 @@ void QCN0BarChart::PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture)
         return;
     QPainter p(&picture);
     const QFontMetrics metrics = p.fontMetrics();
-    const QPoint origin(50, size.height() - std::max(20, 15 + metrics.descent() + 2));
-    const int nScale = std::max(1, (origin.y() - metrics.ascent() + 3) / kTopCn0);
+    const QPoint origin(50, size.height() - BelowAxis(metrics));
+    const int nScale = std::max(1, (origin.y() - AboveTop(metrics)) / kTopCn0);
     const int M = (BAR_SLOT_WIDTH + 5) * m_Merged[nSlot].size();
     m_Bars.erase(std::remove_if(m_Bars.begin(), m_Bars.end(),
                                 [nPicture](const RANGE_BAR_T& b) { return b.Picture == nPicture; }),

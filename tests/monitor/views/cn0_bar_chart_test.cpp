@@ -446,7 +446,7 @@ TEST(Cn0BarChart, RangeChartsFitTheRoomTheyHaveWithTheirNamesWhole)
     const QScrollArea* pScroll = t.View.findChild<QScrollArea*>();
     ASSERT_NE(pScroll, nullptr);
     for (const bool bSignal : {false, true})
-        for (const QSize size : {QSize(600, 560), QSize(800, 600), QSize(1000, 800)})
+        for (const QSize size : {QSize(590, 540), QSize(800, 600), QSize(1000, 800)})
         {
             SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                          (bSignal ? " with signals" : ""));
@@ -471,6 +471,9 @@ TEST(Cn0BarChart, RangeChartsFitTheRoomTheyHaveWithTheirNamesWhole)
                 pTabs->setCurrentIndex(i);
                 QCoreApplication::processEvents();
                 auto* pPage = qobject_cast<QLabel*>(pTabs->widget(i));
+                // The page whole within its tab widget, the tab widget within the content.
+                EXPECT_TRUE(pPage->parentWidget()->rect().contains(pPage->geometry())) << pTabs->tabText(i).toStdString();
+                EXPECT_TRUE(t.View.Content()->rect().contains(pTabs->geometry()));
                 const QImage chart = pPage->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
                 ASSERT_EQ(chart.size(), pPage->size()) << pTabs->tabText(i).toStdString();
                 // The axis: the lowest row of the bars; below it the names,
