@@ -368,10 +368,11 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
             // The loop's record file keeps its English columns; the report
             // reads in the user's language, each title over its column.
             QString sHeading =
-                m_bTqLoop ? QString::asprintf("%15s   %15s   %15s   %10s", " Signal", " Max CN0[Thr cn0]",
-                                              " Sv Num[Thr SvNum]", " Err(>100)")
-                          : AlignedHeading({tr("Signal"), tr("Max CN0[Thr cn0]"), tr("Sv Num[Thr SvNum]"), tr("Err(>100)")},
-                                           sMaster + sSlave);
+                m_bTqLoop
+                    ? QString::asprintf("%15s   %15s   %15s   %10s", " Signal", " Max CN0[Thr cn0]",
+                                        " Sv Num[Thr SvNum]", " Err(>100)")
+                    : AlignedHeading({tr("Signal"), tr("Max CN0[Thr cn0]"), tr("Sv Num[Thr SvNum]"), tr("Err(>100)")},
+                                     sMaster + sSlave);
             if (sHeading.isEmpty())
                 sHeading = QStringLiteral("%1   %2   %3   %4")
                                .arg(tr("Signal"), 15)

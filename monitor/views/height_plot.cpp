@@ -6,8 +6,8 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsTextItem>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>

@@ -252,8 +252,7 @@ QVector<SkyplotWidget::LABEL_PLACE_T> SkyplotWidget::PlaceLabels(float D, float 
         place.Box = QRectF(QPointF(place.Disc) - QPointF(size.width(), size.height()) / 2.0, size);
         // The discs placed before are drawn over this one: a number they
         // would cover goes beside its disc too.
-        if (sLabel.isEmpty() ||
-            (!Meets(place.Box.adjusted(-1, -1, 1, 1), taken) && !Meets(place.Box, discs.mid(0, i))))
+        if (sLabel.isEmpty() || (!Meets(place.Box.adjusted(-1, -1, 1, 1), taken) && !Meets(place.Box, discs.mid(0, i))))
         {
             taken.append(place.Box.adjusted(-1, -1, 1, 1));
             continue;
@@ -267,7 +266,8 @@ QVector<SkyplotWidget::LABEL_PLACE_T> SkyplotWidget::PlaceLabels(float D, float 
                 for (const QPointF& side : kSides)
                 {
                     const QPointF centre(place.Disc.x() + side.x() * (S + 3 + tag.width() / 2 + k * (tag.width() + 2)),
-                                         place.Disc.y() + side.y() * (S + 3 + tag.height() / 2 + k * (tag.height() + 2)));
+                                         place.Disc.y() +
+                                             side.y() * (S + 3 + tag.height() / 2 + k * (tag.height() + 2)));
                     const QRectF box(centre - QPointF(tag.width(), tag.height()) / 2.0, tag);
                     if (!bounds.contains(box) || Meets(box.adjusted(-1, -1, 1, 1), taken) ||
                         (nPass == 0 && Meets(box, others)))

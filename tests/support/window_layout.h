@@ -64,12 +64,11 @@ inline std::vector<std::pair<QRectF, QString>> AxisLabels(QtCharts::QChartView* 
         bool bNumber = false;
         pText->toPlainText().toDouble(&bNumber);
         const QRectF r = pText->sceneBoundingRect();
-        const bool bBeside =
-            Side == Qt::AlignLeft
-                ? r.right() <= plot.left() + 1 && r.center().y() > plot.top() - r.height() &&
-                      r.center().y() < plot.bottom() + r.height()
-                : r.top() >= plot.bottom() - 1 && r.center().x() > plot.left() - r.width() &&
-                      r.center().x() < plot.right() + r.width();
+        const bool bBeside = Side == Qt::AlignLeft
+                                 ? r.right() <= plot.left() + 1 && r.center().y() > plot.top() - r.height() &&
+                                       r.center().y() < plot.bottom() + r.height()
+                                 : r.top() >= plot.bottom() - 1 && r.center().x() > plot.left() - r.width() &&
+                                       r.center().x() < plot.right() + r.width();
         if (bNumber && bBeside)
             found.emplace_back(r, pText->toPlainText());
     }

@@ -2,13 +2,13 @@
 // receiver filled in, shows its texts uncut (images kept under ZV_UI_SHOTS
 // when that is set).
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QRegularExpression>
-#include <QFontMetricsF>
 #include <cstdlib>
 
 #include "ins_bench.h"
@@ -87,8 +87,8 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
     auto* pReport = bench.ConfigCheck.findChild<QTextEdit*>(QStringLiteral("ConfigCheckLable"));
     ASSERT_NE(pReport, nullptr);
     QTextDocument* pDoc = pReport->document();
-    const qreal blank = QFontMetricsF(pDoc->find(QStringLiteral("GPS_L1_CA")).charFormat().font())
-                            .horizontalAdvance(QLatin1Char(' '));
+    const qreal blank =
+        QFontMetricsF(pDoc->find(QStringLiteral("GPS_L1_CA")).charFormat().font()).horizontalAdvance(QLatin1Char(' '));
     const QTextCursor row = pDoc->find(QStringLiteral("GPS_L1_CA"));
     ASSERT_FALSE(row.isNull());
     QTextCursor cell = row;
@@ -96,7 +96,8 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
     // A value and its threshold are one column ("51.2[50]"); the error count is last.
     for (int k = 1; k < 4; ++k)
     {
-        cell = k < 3 ? pDoc->find(QStringLiteral("]"), cell) : pDoc->find(QRegularExpression(QStringLiteral("\\S+")), cell);
+        cell = k < 3 ? pDoc->find(QStringLiteral("]"), cell)
+                     : pDoc->find(QRegularExpression(QStringLiteral("\\S+")), cell);
         ASSERT_FALSE(cell.isNull());
         cellEnds.push_back(pReport->cursorRect(cell).x());
     }

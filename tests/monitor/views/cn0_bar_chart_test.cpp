@@ -472,7 +472,8 @@ TEST(Cn0BarChart, RangeChartsFitTheRoomTheyHaveWithTheirNamesWhole)
                 QCoreApplication::processEvents();
                 auto* pPage = qobject_cast<QLabel*>(pTabs->widget(i));
                 // The page whole within its tab widget, the tab widget within the content.
-                EXPECT_TRUE(pPage->parentWidget()->rect().contains(pPage->geometry())) << pTabs->tabText(i).toStdString();
+                EXPECT_TRUE(pPage->parentWidget()->rect().contains(pPage->geometry()))
+                    << pTabs->tabText(i).toStdString();
                 EXPECT_TRUE(t.View.Content()->rect().contains(pTabs->geometry()));
                 const QImage chart = pPage->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
                 ASSERT_EQ(chart.size(), pPage->size()) << pTabs->tabText(i).toStdString();

@@ -102,8 +102,8 @@ TEST_F(HeightPlotTest, FitsItsAxesToEachPointAndKeepsTheNewest10000)
 // The labels along one axis read a round step (1, 2 or 5 times a power of
 // ten, at least LeastStep), every tick of the range labelled, none over
 // another; the step found.
-double ExpectRoundLabels(QtCharts::QChartView* pView, QtCharts::QValueAxis* pAxis, Qt::Alignment Side,
-                         double LeastStep, const std::string& sWhat)
+double ExpectRoundLabels(QtCharts::QChartView* pView, QtCharts::QValueAxis* pAxis, Qt::Alignment Side, double LeastStep,
+                         const std::string& sWhat)
 {
     const auto labels = AxisLabels(pView, Side);
     const std::string sAll = [&]
@@ -150,10 +150,10 @@ TEST_F(HeightPlotTest, AxesReadRoundStepsWithEveryLabelShown)
             const auto before = AxisLabels(pView, Qt::AlignLeft).size() + AxisLabels(pView, Qt::AlignBottom).size();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             const bool bSized = m_Plot.size() == m_Plot.size().expandedTo(m_Plot.minimumSizeHint());
-            nSame = bSized && before == AxisLabels(pView, Qt::AlignLeft).size() +
-                                            AxisLabels(pView, Qt::AlignBottom).size()
-                        ? nSame + 1
-                        : 0;
+            nSame =
+                bSized && before == AxisLabels(pView, Qt::AlignLeft).size() + AxisLabels(pView, Qt::AlignBottom).size()
+                    ? nSame + 1
+                    : 0;
         }
         const double t = ExpectRoundLabels(pView, m_Plot.AxisX(), Qt::AlignBottom, 1.0, sWhat + " time");
         EXPECT_EQ(t, std::round(t)) << sWhat << ": whole seconds of the week";
