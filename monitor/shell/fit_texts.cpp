@@ -11,30 +11,31 @@ namespace
 // Pixels of room on each side of a header's text beyond the style's margins.
 constexpr int kHeaderRoom = 8;
 
-// Fits a table's columns again whenever its view's width changes.
+// Fits a table's columns again whenever its view's width changes. It sees
+// every event of the view, also while the table is being destroyed: the table
+// is touched only for a resize.
 class CColumnFitter : public QObject
 {
 public:
-    explicit CColumnFitter(QTableView* pTable) : QObject(pTable), m_pTable(pTable)
+    explicit CColumnFitter(QTableView* pTable) : QObject(pTable), m_pTable(pTable), m_pViewport(pTable->viewport())
     {
         setObjectName(QStringLiteral("ColumnFitter"));
-        pTable->viewport()->installEventFilter(this);
+        m_pViewport->installEventFilter(this);
     }
     bool eventFilter(QObject* pObj, QEvent* pEvent) override
     {
-        if (pObj == m_pTable->viewport() && pEvent->type() == QEvent::Resize && !m_bFitting &&
-            m_pTable->viewport()->width() != m_nWidth)
-        {
-            m_nWidth = m_pTable->viewport()->width();
-            m_bFitting = true;
-            FitTableColumns(m_pTable);
-            m_bFitting = false;
-        }
+        if (pObj != m_pViewport || pEvent->type() != QEvent::Resize || m_bFitting || m_pViewport->width() == m_nWidth)
+            return false;
+        m_nWidth = m_pViewport->width();
+        m_bFitting = true;
+        FitTableColumns(m_pTable);
+        m_bFitting = false;
         return false;
     }
 
 private:
     QTableView* m_pTable;
+    QWidget* m_pViewport;
     int m_nWidth = -1;
     bool m_bFitting = false;
 };
