@@ -6,14 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
 
 #include "monitor/ins/diag_signals.h"
 #include "monitor/parsing/pos_data_parser.h"
@@ -38,6 +43,52 @@ QString Red(const QString& sText)
 }
 
 QString Number(double d) { return QString::number(d, 'g', 6); }
+
+// The report's font: the columns of its tables line up in the fixed-pitch
+// font of the desktop.
+QFont ReportFont()
+{
+    QFont fixed(QStringLiteral("monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    QFont font(QFontInfo(fixed).family());
+    font.setPixelSize(14);
+    return font;
+}
+
+// The tracking-quality table's heading: each title stands over the right end
+// of its column as the rows show it, measured in the report's font, where a
+// title in wide (Chinese) characters is no whole number of blanks; a title
+// wider than its column keeps two blanks from the one before it. Empty when
+// there are no rows to stand over.
+QString AlignedHeading(const QStringList& Titles, const QString& sRows)
+{
+    static const QRegularExpression kTags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression kCell(QStringLiteral("\\S+"));
+    QVector<int> ends(Titles.size(), 0);
+    bool bAny = false;
+    for (const QString& sLine : QString(sRows).remove(kTags).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    {
+        int k = 0;
+        for (auto it = kCell.globalMatch(sLine); it.hasNext() && k < ends.size(); ++k)
+            ends[k] = std::max(ends[k], static_cast<int>(it.next().capturedEnd()));
+        bAny = bAny || k == ends.size();
+    }
+    if (!bAny)
+        return QString();
+    const QFontMetricsF metrics(ReportFont());
+    const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    QString sHeading;
+    qreal at = 0; // pixels written so far: a wide character is no whole number of blanks
+    for (int k = 0; k < Titles.size(); ++k)
+    {
+        const qreal width = metrics.horizontalAdvance(Titles[k]);
+        const qreal start = std::max(ends[k] * blank - width, k == 0 ? 0 : at + 2 * blank);
+        const int nBlanks = std::max(k == 0 ? 0 : 2, static_cast<int>(std::lround((start - at) / blank)));
+        sHeading += QString(nBlanks, QLatin1Char(' ')) + Titles[k];
+        at += nBlanks * blank + width;
+    }
+    return sHeading;
+}
 
 // The fix-quality text of a GGA quality; "no GGA" for a record that has none.
 QString FixText(uint8_t nQuality)
@@ -210,10 +261,7 @@ void QConfigCheck::OnConfigCheckTimerout()
             sResult += CheckPortConfig(i);
     }
     m_CheckedIDList.clear();
-    // The columns of the tables line up in the fixed-pitch font of the desktop.
-    QFont fixed(QStringLiteral("monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    const QString sFixed = QFontInfo(fixed).family().toHtmlEscaped();
+    const QString sFixed = ReportFont().family().toHtmlEscaped();
     m_pView->append(QStringLiteral("<html><head></head> <body><pre style=\"font-family:'%1'; font-size:14px;\">")
                         .arg(sFixed) +
                     sResult + QStringLiteral("</pre></body></html>"));
@@ -306,21 +354,30 @@ QString QConfigCheck::CheckPortConfig(int TabIndex)
             sErrors += tr("MasterSigNameList is null!!");
         else
         {
-            // The loop's record file keeps its English columns; the report reads in the user's language.
-            sTq = m_bTqLoop ? QString::asprintf("%15s   %15s   %15s   %10s\nMaster\n", " Signal", " Max CN0[Thr cn0]",
-                                                " Sv Num[Thr SvNum]", " Err(>100)")
-                            : QStringLiteral("%1   %2   %3   %4\n%5\n")
-                                  .arg(tr("Signal"), 15)
-                                  .arg(tr("Max CN0[Thr cn0]"), 15)
-                                  .arg(tr("Sv Num[Thr SvNum]"), 15)
-                                  .arg(tr("Err(>100)"), 10)
-                                  .arg(tr("Master"));
-            sTq +=
-                  OnCheckTQ(r.m_TqMaster.SigNameList, r.m_TqMaster.MaxCN0List, r.m_TqMaster.ValidSvNumList,
-                            r.m_TqMaster.ErrList);
+            const QString sMaster = OnCheckTQ(r.m_TqMaster.SigNameList, r.m_TqMaster.MaxCN0List,
+                                              r.m_TqMaster.ValidSvNumList, r.m_TqMaster.ErrList);
+            const QString sSlave = r.m_TqSlave.SigNameList.isEmpty()
+                                       ? QString()
+                                       : OnCheckTQ(r.m_TqSlave.SigNameList, r.m_TqSlave.MaxCN0List,
+                                                   r.m_TqSlave.ValidSvNumList, r.m_TqSlave.ErrList);
+            // The loop's record file keeps its English columns; the report
+            // reads in the user's language, each title over its column.
+            QString sHeading =
+                m_bTqLoop
+                    ? QString::asprintf("%15s   %15s   %15s   %10s", " Signal", " Max CN0[Thr cn0]",
+                                        " Sv Num[Thr SvNum]", " Err(>100)")
+                    : AlignedHeading({tr("Signal"), tr("Max CN0[Thr cn0]"), tr("Sv Num[Thr SvNum]"), tr("Err(>100)")},
+                                     sMaster + sSlave);
+            if (sHeading.isEmpty())
+                sHeading = QStringLiteral("%1   %2   %3   %4")
+                               .arg(tr("Signal"), 15)
+                               .arg(tr("Max CN0[Thr cn0]"), 15)
+                               .arg(tr("Sv Num[Thr SvNum]"), 15)
+                               .arg(tr("Err(>100)"), 10);
+            sTq = sHeading + QStringLiteral("\n") + (m_bTqLoop ? QStringLiteral("Master") : tr("Master")) +
+                  QStringLiteral("\n") + sMaster;
             if (!r.m_TqSlave.SigNameList.isEmpty())
-                sTq += (m_bTqLoop ? QStringLiteral("Slave") : tr("Slave")) + QStringLiteral("\n") + OnCheckTQ(r.m_TqSlave.SigNameList, r.m_TqSlave.MaxCN0List,
-                                                             r.m_TqSlave.ValidSvNumList, r.m_TqSlave.ErrList);
+                sTq += (m_bTqLoop ? QStringLiteral("Slave") : tr("Slave")) + QStringLiteral("\n") + sSlave;
         }
     }
     if (m_bTqLoop)

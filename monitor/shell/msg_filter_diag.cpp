@@ -34,7 +34,12 @@ QMsgFiterDiag::QMsgFiterDiag(QWidget* pParent) : QDialog(pParent), m_pUi(new Ui:
     // The column can be far wider than the view: its title stands where the lines begin.
     if (QTableWidgetItem* pTitle = pTable->horizontalHeaderItem(1))
         pTitle->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A line wider than a docked view scrolls into sight to its end: by
+    // pixels, as scrolling by columns stops at the column's start, and on one
+    // line, as a wrapped line is cut short with "..." in its row.
     pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pTable->setWordWrap(false);
     pTable->viewport()->installEventFilter(this);
     FitTextColumn();
     connect(m_pUi->ClearButton, &QPushButton::clicked, this, &QMsgFiterDiag::OnClear);

@@ -36,9 +36,11 @@
 
 namespace
 {
-const char* const kUpgradingMark = "-Upgrading";
-const char* const kPauseMark = "-Pause";
-const char* const kLockMark = "-[Lock]";
+// The marks a tab's text carries while its port is upgraded, paused or
+// locked, in the language of the windows.
+const char* const kMarks[] = {QT_TRANSLATE_NOOP("CPortTab", "-Upgrading"), QT_TRANSLATE_NOOP("CPortTab", "-Pause"),
+                              QT_TRANSLATE_NOOP("CPortTab", "-[Lock]")};
+static_assert(std::size(kMarks) == CPortTab::TAB_MARK_COUNT, "one text a mark");
 const uint kBaudRates[] = {9600, 115200, 230400, 460800, 921600};
 const uint kFresetBaudRate = 115200;
 constexpr int kListedMountPoints = 20;
@@ -71,6 +73,7 @@ CPortTab::CPortTab(QWidget* pParent) : QFlexWindowSet(pParent), m_pPosDataParser
     InitMonitorResources();
     setTabsClosable(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    TranslateMarks();
 }
 
 CPortTab::~CPortTab() = default;
@@ -78,8 +81,34 @@ CPortTab::~CPortTab() = default;
 void CPortTab::changeEvent(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::LanguageChange)
+    {
         SetCloseButtonTips();
+        TranslateMarks();
+    }
     QFlexWindowSet::changeEvent(pEvent);
+}
+
+void CPortTab::TranslateMarks()
+{
+    // The marks the tabs carry now change to the new language where they stand.
+    for (int e = 0; e < TAB_MARK_COUNT; ++e)
+    {
+        const QString sNew = tr(kMarks[e]);
+        if (sNew == m_Marks[e])
+            continue;
+        if (!m_Marks[e].isEmpty())
+            for (int i = 0; i < count(); ++i)
+                setTabText(i, tabText(i).replace(m_Marks[e], sNew));
+        m_Marks[e] = sNew;
+    }
+}
+
+QString CPortTab::GetTabName(int i) const
+{
+    QString sName = tabText(i);
+    for (const QString& sMark : m_Marks)
+        sName.remove(sMark);
+    return sName;
 }
 
 void CPortTab::SetCloseButtonTips()
@@ -340,10 +369,13 @@ bool CPortTab::IsPortNameOpen(const QString& PortName)
     return false;
 }
 
-void CPortTab::RemoveMark(int i, const QString& sMark)
+void CPortTab::SetMark(int i, TAB_MARK_E eMark, bool bOn)
 {
+    // Removed where it stands, and put back last.
     QString sText = tabText(i);
-    sText.remove(sMark);
+    sText.remove(m_Marks[eMark]);
+    if (bOn)
+        sText += m_Marks[eMark];
     setTabText(i, sText);
 }
 
@@ -352,9 +384,7 @@ void CPortTab::SetTabUpgradingMark(uint UniquePortID, bool bUpgrading)
     const int i = GetTabIndexByPortID(UniquePortID);
     if (i < 0)
         return;
-    RemoveMark(i, QLatin1String(kUpgradingMark));
-    if (bUpgrading)
-        setTabText(i, tabText(i) + QLatin1String(kUpgradingMark));
+    SetMark(i, TAB_MARK_UPGRADING, bUpgrading);
 }
 
 QByteArray CPortTab::EncodeCmdText(const QString& sText) const
@@ -781,9 +811,7 @@ void CPortTab::OnTriggerCurTxViewStopShow()
         return;
     pView->TogglePause();
     const int i = currentIndex();
-    RemoveMark(i, QLatin1String(kPauseMark));
-    if (pView->m_bPause)
-        setTabText(i, tabText(i) + QLatin1String(kPauseMark));
+    SetMark(i, TAB_MARK_PAUSE, pView->m_bPause);
 }
 
 void CPortTab::OnLockTabOne()
@@ -794,9 +822,7 @@ void CPortTab::OnLockTabOne()
     const int i = currentIndex();
     const bool bLock = !pView->m_bPortLock;
     pView->m_bPortLock = bLock;
-    RemoveMark(i, QLatin1String(kLockMark));
-    if (bLock)
-        setTabText(i, tabText(i) + QLatin1String(kLockMark));
+    SetMark(i, TAB_MARK_LOCK, bLock);
     emit pView->SignalSetPortLockStatus(bLock);
 }
 
@@ -853,10 +879,9 @@ void CPortTab::OnRenameAllTabDiag()
         if (sOld.contains(sName))
             continue;
         QString sNew = sName;
-        if (sOld.contains(QLatin1String(kPauseMark)))
-            sNew += QLatin1String(kPauseMark);
-        if (sOld.contains(QLatin1String(kUpgradingMark)))
-            sNew += QLatin1String(kUpgradingMark);
+        for (TAB_MARK_E eMark : {TAB_MARK_PAUSE, TAB_MARK_UPGRADING})
+            if (sOld.contains(m_Marks[eMark]))
+                sNew += m_Marks[eMark];
         setTabText(i, sNew);
     }
 }

@@ -68,6 +68,14 @@ public:
         CODED_FORMAT_UTF8 = 0,
         CODED_FORMAT_GB2312 = 1,
     };
+    // The marks a tab's text carries while its port is in a state.
+    enum TAB_MARK_E
+    {
+        TAB_MARK_UPGRADING, // a firmware upgrade runs
+        TAB_MARK_PAUSE,     // the view is paused
+        TAB_MARK_LOCK,      // the view is locked
+        TAB_MARK_COUNT
+    };
 
     explicit CPortTab(QWidget* pParent = nullptr);
     ~CPortTab() override;
@@ -131,6 +139,9 @@ public:
 
     int GetTabCount() const override { return count(); }
     QString GetTabText(int i) const override { return tabText(i); }
+    // The text of tab i without the marks of its port's state: the name the
+    // tab was given.
+    QString GetTabName(int i) const;
     // The data view of tab i / of the current tab, or null.
     CZvTxtBrowser* GetTxView(int i) const override;
     CZvTxtBrowser* GetCurTxView() const override;
@@ -277,7 +288,10 @@ private:
     bool StartUpgrade(uint UniquePortID);
     void BeginUpgrade(uint UniquePortID, const QString& sPath);
     void CancelUpgrade(uint UniquePortID);
-    void RemoveMark(int i, const QString& sMark);
+    // Puts a mark on tab i's text, or takes it off.
+    void SetMark(int i, TAB_MARK_E eMark, bool bOn);
+    // The marks in the language of the windows, on the tabs too.
+    void TranslateMarks();
     QZvPortCtrlBase* ManagedPort(uint UniquePortID) const;
 
     QZvPortManager* m_pPortManager = nullptr;
@@ -291,5 +305,6 @@ private:
     // Ports whose failure box is open: a port that keeps failing shows one.
     QSet<uint> m_FailBoxes;
     uint m_StatusReplyPortID = 0;
-    uint m_PosPortID = 0; // the port the position record describes
+    uint m_PosPortID = 0;            // the port the position record describes
+    QString m_Marks[TAB_MARK_COUNT]; // as the tab texts carry them
 };

@@ -37,9 +37,6 @@ const char* const kColumnLabels[QAutoLogList::COL_COUNT] = {
     QT_TRANSLATE_NOOP("QAutoLogList", "Log Status"),
     QT_TRANSLATE_NOOP("QAutoLogList", "Time"),
 };
-// The marks the tab set adds to a tab's text while a port is paused, upgraded
-// or locked: a marked tab is still its board's entry.
-const char* const kTabMarks[] = {"-Pause", "-Upgrading", "-[Lock]"};
 // Watch ticks a started port may take to open its file before it counts as not started.
 constexpr int kStartTicks = 3;
 
@@ -307,9 +304,8 @@ void QAutoLogList::BuildTable()
     {
         const uint uid = m_pPortTab->GetPortUniqueID(i);
         const PORT_INFO_T info = m_pPortTab->GetPortInfo(uid);
-        QString sName = m_pPortTab->GetTabText(i);
-        for (const char* pMark : kTabMarks)
-            sName.remove(QLatin1String(pMark));
+        // A tab marked paused, upgraded or locked is still its board's entry.
+        const QString sName = m_pPortTab->GetTabName(i);
         int k = EntryIndex(sName);
         if (k < 0)
         {

@@ -67,6 +67,8 @@ QRegressionDiag::QRegressionDiag(QWidget* pParent)
     m_pBoardTable->setColumnCount(COLUMNS);
     m_pBoardTable->horizontalHeader()->setSectionsClickable(false);
     m_pBoardTable->setWordWrap(false);
+    // Thirteen columns share the window's width where their texts allow.
+    KeepTableColumnsFitted(m_pBoardTable);
     m_pSelectAllCheckBox = new QCheckBox(this);
     m_pSelectAllCheckBox->setObjectName(QStringLiteral("m_pSelectAllCheckBox"));
     m_pConfigBtn = new QPushButton(this);

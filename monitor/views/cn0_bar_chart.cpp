@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -146,6 +148,9 @@ QCN0BarChart::QCN0BarChart(QWidget* pParent)
 
     m_pScroll->setWidget(m_pContent);
     m_pScroll->setWidgetResizable(false);
+    // What the content needs changes with the rows shown, the pages and the
+    // widgets' look once shown: the content is sized anew each time.
+    m_pContent->installEventFilter(this);
     OnLanguageUpdate();
     OnScrollAreasize();
 }
@@ -324,15 +329,29 @@ void QCN0BarChart::resizeEvent(QResizeEvent* pEvent)
     OnScrollAreasize();
 }
 
+bool QCN0BarChart::eventFilter(QObject* pObj, QEvent* pEvent)
+{
+    if (pObj == m_pContent && pEvent->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &QCN0BarChart::OnScrollAreasize, Qt::QueuedConnection);
+    return QRequestingView::eventFilter(pObj, pEvent);
+}
+
 void QCN0BarChart::OnScrollAreasize()
 {
     m_pScroll->setGeometry(0, 0, width(), height());
     if (!m_pRange->isChecked() || m_pNmea->isChecked())
         return;
+    // The content takes the room the window gives it; it scrolls only where
+    // its rows, the bars or a tab's chart need more, and a scroll bar in one
+    // direction takes its room from the other.
     const QSize least = m_pContent->minimumSizeHint();
-    const int h = m_ContentHeight > height() ? m_ContentHeight : height() - 30;
-    const int w = width() >= m_PlotWidth ? width() : m_PlotWidth + 300;
-    m_pContent->setGeometry(0, 0, std::max(w, least.width()), std::max(h, least.height()));
+    const QSize room = m_pScroll->maximumViewportSize();
+    const int nBar = m_pScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pScroll);
+    bool bDown = least.height() > room.height();
+    const bool bAcross = least.width() > room.width() - (bDown ? nBar : 0);
+    bDown = bDown || least.height() > room.height() - (bAcross ? nBar : 0);
+    const QSize fit(room.width() - (bDown ? nBar : 0), room.height() - (bAcross ? nBar : 0));
+    m_pContent->setGeometry(QRect(QPoint(0, 0), fit.expandedTo(least)));
 }
 
 QStringList QCN0BarChart::OnRemoveListSame(QStringList list)
@@ -396,7 +415,6 @@ void QCN0BarChart::OnUpdateCN0BarChart(void* pPortTab)
     // The tab set the main window handed over, read during this update.
     m_pPortTab = PortTabPayload(pPortTab);
     OnPortTabChange(0);
-    m_ContentHeight = 0;
     Want(m_pSignalBox, false);
     HideSignalRows();
     for (QLabel* p : m_pSysSwatch)
@@ -581,7 +599,6 @@ void QCN0BarChart::GatherRangeSignals(const std::vector<RANGE_OBS_T>& Obs, bool 
 
 void QCN0BarChart::RANGECN0BarChart()
 {
-    m_PlotWidth = 0;
     // The latest observations of the position antenna and of the second
     // antenna, whatever log the port's receive road expanded them from.
     const QRangeData* pStore = m_pPortTab != nullptr ? m_pPortTab->GetCurRangeData() : nullptr;
@@ -618,7 +635,6 @@ void QCN0BarChart::RANGECN0BarChart()
         m_Merged[nSlot] = OnRemoveListSame(labels);
         m_XLabels << m_Merged[nSlot];
     }
-    m_ContentHeight += m_bSignal ? 360 : 280;
     ApplyWanted();
     OnUpdatePainter();
 }

@@ -114,6 +114,7 @@ protected:
     // Asks the receiver for the sentences the chart needs.
     void SendLogRequest(uint nPortID) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool eventFilter(QObject* pObj, QEvent* pEvent) override;
 
 private:
     // The satellites of one slot and signal, one antenna.
@@ -149,6 +150,10 @@ private:
     // Bars of one slot's merged satellites from x offset nBase, nScale pixels per dB-Hz.
     void PaintSlotBars(QPainter& p, const QPoint& Origin, uint32_t nSlot, int nBase, int nScale, int nPicture);
     void ShowPicture(const QPixmap& Picture);
+    // A tab's chart of one slot, painted to the size of its page.
+    void PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture);
+    // The least height of a tab's page: its chart at three pixels per dB-Hz.
+    static int TabChartLeastHeight();
     // Nothing to show: an empty chart and a blank picture.
     void ClearRangePicture();
     // The value axis's label step for a plot of that size.
@@ -191,8 +196,6 @@ private:
     QStringList m_Categories;
 
     qreal m_fValueLabelHeight = 0;
-    int m_PlotWidth = 0;
-    int m_ContentHeight = 0;
     bool m_bSignal = false;
     QHash<QWidget*, bool> m_Wanted;
     QHash<QString, QStaticText> m_Labels; // the pictures' texts, laid out

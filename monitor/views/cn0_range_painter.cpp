@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "monitor/views/cn0_bar_chart.h"
 #include "monitor/views/cn0_chart_style.h"
@@ -33,6 +35,23 @@ void Arrow(QPainter& p, QPoint Tip, QPoint a, QPoint b)
     p.drawLine(a, Tip);
     p.drawLine(b, Tip);
 }
+
+// A tab's page: its chart is painted again to its size whenever that changes.
+class CRangeTabPage : public QLabel
+{
+public:
+    explicit CRangeTabPage(std::function<void(QLabel*)> Paint) : m_Paint(std::move(Paint)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override
+    {
+        QLabel::resizeEvent(pEvent);
+        m_Paint(this);
+    }
+
+private:
+    std::function<void(QLabel*)> m_Paint;
+};
 } // namespace
 
 QPixmap QCN0BarChart::NewPicture(const QSize& Need)
@@ -53,12 +72,16 @@ void QCN0BarChart::PaintAxes(QPainter& p, int nXLength, int nYLength, int nYScal
     Arrow(p, QPoint(nXLength + 10, 0), QPoint(nXLength + 5, -5), QPoint(nXLength + 5, 5));
     p.drawLine(0, 0, 0, -nYLength);
     Arrow(p, QPoint(0, -nYLength), QPoint(-5, -nYLength + 5), QPoint(5, -nYLength + 5));
+    // A tick every 5 dB-Hz; a value on every tick where the digits have room
+    // between them, else on every other one.
+    const int nLabelStep = nYScale * kTickStep >= p.fontMetrics().capHeight() + 3 ? kTickStep : 2 * kTickStep;
     for (int v = 0; v <= kTopCn0; v += kTickStep)
     {
         const int y = -nYScale * v;
         p.drawLine(0, y, nTickStroke, y);
         // Values end short of the ticks; the top one stays below the arrow.
-        PaintLabel(p, QPoint(-7, y + 4), QString::number(v), Qt::AlignRight);
+        if (v % nLabelStep == 0)
+            PaintLabel(p, QPoint(-7, y + 4), QString::number(v), Qt::AlignRight);
     }
     for (int i = 1; i <= Labels.size(); ++i)
     {
@@ -125,33 +148,33 @@ void QCN0BarChart::ShowPicture(const QPixmap& Picture)
 {
     m_Picture = Picture;
     m_pCanvas->setPixmap(m_Picture);
+    // Bars wider than the window scroll.
+    m_pCanvas->setMinimumWidth(m_Picture.width());
     OnScrollAreasize();
     m_pCanvas->update();
 }
 
 void QCN0BarChart::ClearRangePicture()
 {
-    m_ContentHeight += m_bSignal ? 360 : 280;
     ApplyWanted();
     OnUpdatePainter();
 }
 
 void QCN0BarChart::OnWidthPaiter()
 {
-    m_ContentHeight += 240;
     m_pCanvas->show();
     m_pTabWidget->hide();
-    m_PlotWidth = BAR_SLOT_WIDTH * m_XLabels.size() + 10;
+    const int nPlotWidth = BAR_SLOT_WIDTH * m_XLabels.size() + 10;
     m_pCanvas->setMinimumHeight(500);
     const QPoint origin(50, 230);
-    QPixmap picture = NewPicture(QSize(origin.x() + m_PlotWidth + 30, origin.y() + 30));
+    QPixmap picture = NewPicture(QSize(origin.x() + nPlotWidth + 30, origin.y() + 30));
     if (picture.isNull())
         return;
     m_Bars.clear();
     m_Painted = RANGE_LAYOUT_WIDE;
     QPainter p(&picture);
     p.translate(origin);
-    PaintAxes(p, m_PlotWidth, 230, 4, 4, m_XLabels);
+    PaintAxes(p, nPlotWidth, 230, 4, 4, m_XLabels);
     int nBase = 0;
     for (uint32_t nSlot = 0; nSlot < SAT_SLOT_COUNT; ++nSlot)
     {
@@ -176,9 +199,8 @@ void QCN0BarChart::OnHeightPaiter()
             blocks << nSlot;
             nMost = std::max(nMost, static_cast<int>(m_Merged[nSlot].size()));
         }
-    m_PlotWidth = BAR_SLOT_WIDTH * nMost + 10;
-    m_ContentHeight += 185 * blocks.size();
-    const QSize need(25 + m_PlotWidth + 30, 225 * blocks.size() + 45);
+    const int nPlotWidth = BAR_SLOT_WIDTH * nMost + 10;
+    const QSize need(25 + nPlotWidth + 30, 225 * blocks.size() + 45);
     m_pCanvas->setMinimumHeight(std::max(500, need.height()));
     QPixmap picture = NewPicture(need);
     if (picture.isNull())
@@ -191,8 +213,8 @@ void QCN0BarChart::OnHeightPaiter()
     {
         p.resetTransform();
         p.translate(origin);
-        PaintAxes(p, m_PlotWidth, 175, 3, 3, m_Merged[nSlot]);
-        p.drawText(QPoint(m_PlotWidth / 2, 35), QString::fromLatin1(SatSlot(nSlot).SystemName));
+        PaintAxes(p, nPlotWidth, 175, 3, 3, m_Merged[nSlot]);
+        p.drawText(QPoint(nPlotWidth / 2, 35), QString::fromLatin1(SatSlot(nSlot).SystemName));
         PaintSlotBars(p, origin, nSlot, 0, 3, 0);
         origin += QPoint(0, 225);
     }
@@ -219,24 +241,60 @@ void QCN0BarChart::OnTabWightPaiter()
     {
         if (!TakesPart(nSlot) || m_Merged[nSlot].isEmpty())
             continue;
-        m_ContentHeight += 60;
         const int M = (BAR_SLOT_WIDTH + 5) * m_Merged[nSlot].size();
-        m_PlotWidth = std::max(m_PlotWidth, M);
-        auto* pPage = new QLabel;
-        pPage->setMinimumSize(M, 250);
+        const int nPicture = m_pTabWidget->count() + 1;
+        auto* pPage = new CRangeTabPage([this, nSlot, nPicture](QLabel* p) { PaintTabPage(p, nSlot, nPicture); });
+        // Room for the axis, its values and its arrow, at three pixels per
+        // dB-Hz or more (as the tall layout draws): the tab set fits a docked
+        // view, and the page grows with the window and its chart with it.
+        pPage->setMinimumSize(50 + M + 30, TabChartLeastHeight());
+        pPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         pPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        const int nPicture = m_pTabWidget->addTab(pPage, QString::fromLatin1(SatSlot(nSlot).SystemName)) + 1;
-        // Every tab's axis sits at the same height, inside its picture.
-        const QPoint origin(50, 230);
-        QPixmap picture = NewPicture(QSize(origin.x() + M + 30, 250));
-        QPainter p(&picture);
-        p.translate(origin);
-        PaintAxes(p, M, 220, 4, 4, m_Merged[nSlot]);
-        PaintSlotBars(p, origin, nSlot, 0, 4, nPicture);
-        p.end();
-        pPage->setPixmap(picture);
+        m_pTabWidget->addTab(pPage, QString::fromLatin1(SatSlot(nSlot).SystemName));
+        PaintTabPage(pPage, nSlot, nPicture);
     }
     if (nCurrent >= 0 && nCurrent < m_pTabWidget->count())
         m_pTabWidget->setCurrentIndex(nCurrent);
+    // At least 250 pixels, and room for a page of that height below the tabs.
+    m_pTabWidget->setMinimumHeight(0);
+    m_pTabWidget->setMinimumHeight(std::max(250, m_pTabWidget->minimumSizeHint().height()));
     OnScrollAreasize();
+}
+
+namespace
+{
+// A tab's chart: the axis stands this far above the page's bottom, over the
+// satellites' names, and the top value's text needs this much above the top
+// tick, in the font the pictures are painted in.
+int BelowAxis(const QFontMetrics& Metrics) { return std::max(20, 15 + Metrics.descent() + 2); }
+int AboveTop(const QFontMetrics& Metrics) { return Metrics.ascent() - 3; }
+} // namespace
+
+int QCN0BarChart::TabChartLeastHeight()
+{
+    const QFontMetrics metrics{QFont()};
+    return kTopCn0 * 3 + AboveTop(metrics) + BelowAxis(metrics);
+}
+
+void QCN0BarChart::PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture)
+{
+    // The chart fills its page: the axis stands above the satellites' names,
+    // the values reach up to the page's top, in whole pixels per dB-Hz.
+    const QSize size = pPage->size().expandedTo(pPage->minimumSize());
+    QPixmap picture = NewPicture(size);
+    if (picture.isNull())
+        return;
+    QPainter p(&picture);
+    const QFontMetrics metrics = p.fontMetrics();
+    const QPoint origin(50, size.height() - BelowAxis(metrics));
+    const int nScale = std::max(1, (origin.y() - AboveTop(metrics)) / kTopCn0);
+    const int M = (BAR_SLOT_WIDTH + 5) * m_Merged[nSlot].size();
+    m_Bars.erase(std::remove_if(m_Bars.begin(), m_Bars.end(),
+                                [nPicture](const RANGE_BAR_T& b) { return b.Picture == nPicture; }),
+                 m_Bars.end());
+    p.translate(origin);
+    PaintAxes(p, M, nScale * kTopCn0, nScale, 4, m_Merged[nSlot]);
+    PaintSlotBars(p, origin, nSlot, 0, nScale, nPicture);
+    p.end();
+    pPage->setPixmap(picture);
 }

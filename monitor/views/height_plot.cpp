@@ -2,12 +2,16 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +27,7 @@
 #include "monitor/parsing/pos_data_parser.h"
 #include "monitor/shell/view_payload.h"
 #include "monitor/views/plot_icons.h"
+#include "monitor/views/round_step.h"
 
 using namespace QtCharts;
 
@@ -35,7 +40,85 @@ constexpr double kTimeMargin = 5.0;    // s after the last point
 constexpr int kMarkerSize = 3;         // pixels
 constexpr double kHoverReach = 2.0;    // pixels beyond a marker's edge that still hover it
 
+constexpr double kLabelGapX = 12.0; // pixels between two time labels
+// The chart elides a value label whose share of the axis is less than its
+// height and the padding above and below it.
+constexpr double kLabelRoomY = 5.0;
+constexpr double kLeastTimeStep = 1; // s: the time axis reads whole seconds of the week
+
 bool ByTime(const QPointF& a, double t) { return a.x() < t; }
+
+// The height of a value label as the chart measures its labels (a text item
+// with a half-pixel margin), for a font; measured once a font.
+qreal LabelHeight(const QFont& Font)
+{
+    static QHash<QString, qreal> heights;
+    auto it = heights.find(Font.key());
+    if (it == heights.end())
+    {
+        QGraphicsTextItem probe;
+        probe.document()->setDocumentMargin(0.5);
+        probe.setFont(Font);
+        probe.setPlainText(QStringLiteral("0.9"));
+        it = heights.insert(Font.key(), probe.boundingRect().height());
+    }
+    return it.value();
+}
+
+// The step of round ticks on a value axis of that many pixels from lo to hi,
+// every label shown: the chart drops a label that would overlap the one
+// before it, so the step is the smallest round one whose labels have room,
+// at least LeastStep; 0 when the axis has no room or no range.
+double RoundTickStep(const QValueAxis* pAxis, double lo, double hi, double Pixels, bool bHorizontal, double LeastStep)
+{
+    const double span = hi - lo;
+    if (!(span > 0) || !std::isfinite(span) || !(Pixels >= 1))
+        return 0;
+    const QFontMetricsF metrics(pAxis->labelsFont());
+    const auto room = [&](double Step)
+    {
+        if (!bHorizontal)
+            return LabelHeight(pAxis->labelsFont()) + kLabelRoomY;
+        // The widest labels are those of the largest magnitude, at the ends.
+        const int nDecimals = RoundStepDecimals(Step);
+        return std::max(metrics.horizontalAdvance(QString::number(lo, 'f', nDecimals)),
+                        metrics.horizontalAdvance(QString::number(hi, 'f', nDecimals))) +
+               kLabelGapX;
+    };
+    double step = RoundStepAtLeast(std::max(LeastStep, room(span) * span / Pixels));
+    for (int i = 0; i < 64 && room(step) > step * Pixels / span; ++i)
+        step = NextRoundStep(step);
+    return step;
+}
+
+void SetTicks(QValueAxis* pAxis, double lo, double Step)
+{
+    if (!(Step > 0))
+        return;
+    const QString sFormat = QStringLiteral("%.%1f").arg(RoundStepDecimals(Step));
+    const double anchor = std::ceil(lo / Step) * Step;
+    if (pAxis->tickType() != QValueAxis::TicksDynamic)
+        pAxis->setTickType(QValueAxis::TicksDynamic);
+    if (pAxis->tickInterval() != Step)
+        pAxis->setTickInterval(Step);
+    if (pAxis->tickAnchor() != anchor)
+        pAxis->setTickAnchor(anchor);
+    if (pAxis->labelFormat() != sFormat)
+        pAxis->setLabelFormat(sFormat);
+}
+
+// A new range with round ticks. The chart lays out a label for every tick at
+// once: a wider range takes its coarser step first, a narrower one its range
+// first, so that the axis never holds the ticks of one with the step of the
+// other.
+void SetRangeWithTicks(QValueAxis* pAxis, double lo, double hi, double Pixels, bool bHorizontal, double LeastStep)
+{
+    const double step = RoundTickStep(pAxis, lo, hi, Pixels, bHorizontal, LeastStep);
+    if (step > pAxis->tickInterval())
+        SetTicks(pAxis, lo, step);
+    pAxis->setRange(lo, hi);
+    SetTicks(pAxis, lo, step);
+}
 } // namespace
 
 // ---- Markers ----
@@ -273,12 +356,11 @@ void QHeightPlot::CreateChart()
     m_pLine->setColor(Qt::green);
     m_pChart->addSeries(m_pLine);
     // The axes are made once; a new point only moves their ranges.
+    // Their ticks fall on round values, seconds of the week on whole seconds,
+    // as many as the plot has room to label (FitTicks).
     m_pAxisX = new QValueAxis;
-    // Seconds of the GPS week as whole seconds; heights to the millimetre.
-    m_pAxisX->setLabelFormat(QStringLiteral("%.0f"));
     m_pAxisX->setRange(0, kTimeMargin);
     m_pAxisY = new QValueAxis;
-    m_pAxisY->setLabelFormat(QStringLiteral("%.3f"));
     m_pAxisY->setRange(0, 1);
     m_pChart->addAxis(m_pAxisX, Qt::AlignBottom);
     m_pChart->addAxis(m_pAxisY, Qt::AlignLeft);
@@ -296,21 +378,39 @@ void QHeightPlot::CreateChart()
             [this]
             {
                 m_pMarkers->PlotAreaChanged();
+                FitTicks();
                 m_pRefresh->start();
             });
     connect(m_pAxisX, &QValueAxis::rangeChanged, this,
             [this]
             {
                 if (!m_bRescaling)
+                {
                     m_pRefresh->start();
+                    FitTicks();
+                }
                 m_pMarkers->update();
             });
-    connect(m_pAxisY, &QValueAxis::rangeChanged, m_pMarkers, [this] { m_pMarkers->update(); });
+    connect(m_pAxisY, &QValueAxis::rangeChanged, m_pMarkers,
+            [this]
+            {
+                if (!m_bRescaling)
+                    FitTicks();
+                m_pMarkers->update();
+            });
 
     m_pHoverLabel = new QLabel(m_pChartView);
     m_pHoverLabel->setObjectName(QStringLiteral("HoverLabel"));
     m_pHoverLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pHoverLabel->hide();
+}
+
+void QHeightPlot::FitTicks()
+{
+    const QRectF area = m_pChart->plotArea();
+    const double x0 = m_pAxisX->min(), y0 = m_pAxisY->min();
+    SetTicks(m_pAxisX, x0, RoundTickStep(m_pAxisX, x0, m_pAxisX->max(), area.width(), true, kLeastTimeStep));
+    SetTicks(m_pAxisY, y0, RoundTickStep(m_pAxisY, y0, m_pAxisY->max(), area.height(), false, 0.0));
 }
 
 void QHeightPlot::RetranslateUi()
@@ -400,8 +500,10 @@ void QHeightPlot::RescaleAxes()
     // the chart lays a series out anew on every change of its axes.
     m_bRescaling = true;
     m_pLine->clear();
-    m_pAxisY->setRange(m_Low - kHeightMargin, m_High + kHeightMargin);
-    m_pAxisX->setRange(m_Shown.front().x(), m_Shown.back().x() + kTimeMargin);
+    const QRectF area = m_pChart->plotArea();
+    SetRangeWithTicks(m_pAxisY, m_Low - kHeightMargin, m_High + kHeightMargin, area.height(), false, 0.0);
+    SetRangeWithTicks(m_pAxisX, m_Shown.front().x(), m_Shown.back().x() + kTimeMargin, area.width(), true,
+                      kLeastTimeStep);
     m_bRescaling = false;
     RebuildLine();
 }

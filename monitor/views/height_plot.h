@@ -135,6 +135,8 @@ private:
 
     void CreateChart();
     void RescaleAxes();
+    // Round ticks on both axes, as many as their labels have room for.
+    void FitTicks();
     // Brings the chart up to date with the points: axes (unless rescaling is
     // off) and line.
     void Refresh();

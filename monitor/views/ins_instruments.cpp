@@ -1,5 +1,6 @@
 #include "monitor/views/ins_instruments.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -184,9 +185,31 @@ void QCompass::paintEvent(QPaintEvent*)
         p.rotate(-10);
     }
 
-    // Needle: its tips stop short of the rose's labels.
+    // The heights' box and its text shrink with a dial below 300 pixels, to
+    // 10 points.
+    const double k = std::clamp(S / 300.0, 10.0 / 13.0, 1.0);
+    QFont heights;
+    heights.setPointSizeF(13.0 * k);
+    const QString sAlt = tr("ALT: %1 m").arg(QString::asprintf("%6.1f", m_alt));
+    const QString sH = tr("H: %1 m").arg(QString::asprintf("%6.1f", m_h));
+    const QFontMetricsF metrics(heights);
+    const double dBoxWidth =
+        std::max(130.0 * k, std::max(metrics.horizontalAdvance(sAlt), metrics.horizontalAdvance(sH)) + 8);
+    const QRectF box(-dBoxWidth / 2, -21.0 * k, dBoxWidth, 42.0 * k);
+    const auto paintBox = [&]
+    {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QBrush(Qt::white));
+        p.drawRoundedRect(box, 6, 6, Qt::AbsoluteSize);
+    };
+
+    // Needle: its tips stop short of the rose's labels. Where the box would
+    // cover more than half of it (a small dial), the needle lies over the box.
     const int w = S / 5;
     const double dTip = -y0 - T - 4 - kScaleLabelHeight - 2;
+    const bool bNeedleOver = box.width() / 2 > dTip / 2;
+    if (bNeedleOver)
+        paintBox();
     p.setPen(Qt::NoPen);
     p.rotate(m_yaw);
     p.setBrush(QBrush(Qt::red));
@@ -201,14 +224,23 @@ void QCompass::paintEvent(QPaintEvent*)
     p.setBrush(QColor(255, 0, 0, 224));
     Triangle(p, QPointF(0, y0), QPointF(-h / 2, y0 + h), QPointF(h / 2, y0 + h));
     p.rotate(-m_yaw);
+    if (!bNeedleOver)
+        paintBox();
 
-    // Height box.
-    p.setPen(QPen(Qt::white, 2));
-    p.setBrush(QBrush(Qt::white));
-    p.setFont(SizedFont(13));
-    p.drawRoundedRect(QRect(-65, -21, 130, 42), 6, 6, Qt::AbsoluteSize);
-    p.setPen(QPen(Qt::blue, 2));
-    // The captions read in the user's language; the numbers keep their width.
-    p.drawText(QRect(-65, -19, 130, 21), Qt::AlignCenter, tr("ALT: %1 m").arg(QString::asprintf("%6.1f", m_alt)));
-    p.drawText(QRect(-65, 0, 130, 21), Qt::AlignCenter, tr("H: %1 m").arg(QString::asprintf("%6.1f", m_h)));
+    // The heights, each glyph edged in white so that it reads where the
+    // needle passes under it. The captions read in the user's language; the
+    // numbers keep their width.
+    p.setFont(heights);
+    const QRectF lines[2] = {QRectF(box.left(), -19.0 * k, box.width(), 21.0 * k),
+                             QRectF(box.left(), 0, box.width(), 21.0 * k)};
+    for (int i = 0; i < 2; ++i)
+    {
+        const QString& sText = i == 0 ? sAlt : sH;
+        p.setPen(QPen(Qt::white, 2));
+        for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                                 QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
+            p.drawText(lines[i].translated(d), Qt::AlignCenter, sText);
+        p.setPen(QPen(Qt::blue, 2));
+        p.drawText(lines[i], Qt::AlignCenter, sText);
+    }
 }

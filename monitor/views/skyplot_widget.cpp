@@ -1,6 +1,8 @@
 #include "monitor/views/skyplot_widget.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
@@ -47,6 +49,22 @@ QColor Paler(const QColor& c, qreal dPart)
 QColor Darker(const QColor& c) { return QColor::fromRgbF(c.redF() * 0.45, c.greenF() * 0.45, c.blueF() * 0.45); }
 
 bool Flashes(quint8 state) { return (state & SkyplotWidget::Flashing) != 0; }
+
+// The ink of a number drawn centred in its font: its width and the height of
+// its digits.
+QSizeF NumberSize(const QString& sLabel, double dRadius)
+{
+    const QFontMetricsF metrics(FittingFont(sLabel, dRadius));
+    return QSizeF(metrics.horizontalAdvance(sLabel), metrics.capHeight());
+}
+
+bool Meets(const QRectF& Box, const QVector<QRectF>& Taken)
+{
+    for (const QRectF& r : Taken)
+        if (r.intersects(Box))
+            return true;
+    return false;
+}
 } // namespace
 
 SkyplotWidget::SkyplotWidget(QWidget* pParent) : QWidget(pParent)
@@ -178,31 +196,139 @@ void SkyplotWidget::paintEvent(QPaintEvent*)
     const float D = Diameter();
     const float S = D * m_satelliteScale;
     p.translate((static_cast<float>(width()) - D) / 2.0f, (static_cast<float>(height()) - D) / 2.0f);
-    // The discs first, then every label over them: a disc never hides
-    // another satellite's number.
+    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    // The discs first, the first placed on top, then every number over
+    // them: a disc never hides another satellite's number, and the numbers
+    // are placed apart.
+    const QVector<LABEL_PLACE_T> places = PlaceLabels(D, S);
     const int nHalf = SpriteHalf(S);
-    for (const bool bLabels : {false, true})
-        for (const Satellite& s : m_satellites)
+    for (auto it = places.crbegin(); it != places.crend(); ++it)
+        p.drawPixmap(it->Disc - QPoint(nHalf, nHalf), Sprite(*m_satellites.constFind(it->Id), S, dpr, false));
+    for (const LABEL_PLACE_T& place : places)
+    {
+        const Satellite& s = *m_satellites.constFind(place.Id);
+        if (place.Beside)
+            PaintTag(p, s, place, S);
+        else
+            p.drawPixmap(place.Disc - QPoint(nHalf, nHalf), Sprite(s, S, dpr, true));
+    }
+}
+
+QVector<SkyplotWidget::LABEL_PLACE_T> SkyplotWidget::PlaceLabels(float D, float S) const
+{
+    QVector<LABEL_PLACE_T> places;
+    for (auto it = m_satellites.cbegin(); it != m_satellites.cend(); ++it)
+    {
+        const Satellite& s = it.value();
+        if ((s.state & (Visible | HalfVisible)) == 0 || (m_flashPhase && Flashes(s.state)) || !onPlot(s.az, s.el))
+            continue;
+        const double r = (90.0 - s.el) * D / 180.0;
+        const double az = s.az * kPi / 180.0;
+        const QPoint at(static_cast<int>(std::floor(D / 2.0 + std::sin(az) * r)),
+                        static_cast<int>(std::floor(D / 2.0 - std::cos(az) * r)));
+        places.append({it.key(), at, QRectF(), false});
+    }
+    // The used satellites' numbers first, then the others, each by id: the
+    // same sky is always labelled the same way.
+    std::sort(places.begin(), places.end(),
+              [this](const LABEL_PLACE_T& a, const LABEL_PLACE_T& b)
+              {
+                  const bool bUsedA = (m_satellites.constFind(a.Id)->state & Visible) != 0;
+                  const bool bUsedB = (m_satellites.constFind(b.Id)->state & Visible) != 0;
+                  return bUsedA != bUsedB ? bUsedA : a.Id < b.Id;
+              });
+    QVector<QRectF> discs;
+    for (const LABEL_PLACE_T& place : places)
+        discs.append(QRectF(QPointF(place.Disc) - QPointF(S, S), QSizeF(2.0 * S, 2.0 * S)));
+    const QRectF bounds(-(width() - D) / 2.0, -(height() - D) / 2.0, width(), height());
+    // Round the disc: right, left, up, down, then the corners, and further out.
+    const QPointF kSides[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+    QVector<QRectF> taken;
+    for (int i = 0; i < places.size(); ++i)
+    {
+        LABEL_PLACE_T& place = places[i];
+        const QString& sLabel = m_satellites.constFind(place.Id)->label;
+        const QSizeF size = NumberSize(sLabel, S);
+        place.Box = QRectF(QPointF(place.Disc) - QPointF(size.width(), size.height()) / 2.0, size);
+        // The discs placed before are drawn over this one: a number they
+        // would cover goes beside its disc too.
+        if (sLabel.isEmpty() || (!Meets(place.Box.adjusted(-1, -1, 1, 1), taken) && !Meets(place.Box, discs.mid(0, i))))
         {
-            if ((s.state & (Visible | HalfVisible)) == 0 || (m_flashPhase && Flashes(s.state)) || !onPlot(s.az, s.el))
-                continue;
-            const double r = (90.0 - s.el) * D / 180.0;
-            const double az = s.az * kPi / 180.0;
-            const QPoint at(static_cast<int>(std::floor(D / 2.0 + std::sin(az) * r)),
-                            static_cast<int>(std::floor(D / 2.0 - std::cos(az) * r)));
-            p.drawPixmap(at - QPoint(nHalf, nHalf), Sprite(s, S, dpr, bLabels));
+            taken.append(place.Box.adjusted(-1, -1, 1, 1));
+            continue;
         }
+        const QSizeF tag = size + QSizeF(6, 4);
+        QVector<QRectF> others = discs;
+        others.remove(i);
+        bool bPlaced = false;
+        for (int nPass = 0; nPass < 2 && !bPlaced; ++nPass)
+            for (int k = 0; k < 3 && !bPlaced; ++k)
+                for (const QPointF& side : kSides)
+                {
+                    const QPointF centre(place.Disc.x() + side.x() * (S + 3 + tag.width() / 2 + k * (tag.width() + 2)),
+                                         place.Disc.y() +
+                                             side.y() * (S + 3 + tag.height() / 2 + k * (tag.height() + 2)));
+                    const QRectF box(centre - QPointF(tag.width(), tag.height()) / 2.0, tag);
+                    if (!bounds.contains(box) || Meets(box.adjusted(-1, -1, 1, 1), taken) ||
+                        (nPass == 0 && Meets(box, others)))
+                        continue;
+                    place.Box = box;
+                    place.Beside = true;
+                    taken.append(box.adjusted(-1, -1, 1, 1));
+                    bPlaced = true;
+                    break;
+                }
+    }
+    return places;
+}
+
+void SkyplotWidget::PaintTag(QPainter& p, const Satellite& s, const LABEL_PLACE_T& Place, float S) const
+{
+    const bool bFaded = (s.state & Visible) == 0;
+    const QColor fill = bFaded ? Paler(s.innerColor, kHalfAlpha) : s.innerColor;
+    // A line from the disc's edge to the tag says whose number it is.
+    const QLineF toTag(QPointF(Place.Disc), Place.Box.center());
+    p.setPen(GridPen(bFaded ? s.innerColor : Darker(s.innerColor), 1));
+    p.drawLine(toTag.pointAt(std::min(1.0, S / std::max(1.0, toTag.length()))), Place.Box.center());
+    p.setPen(GridPen(bFaded ? s.innerColor : m_gridColor, 0));
+    p.setBrush(QBrush(fill));
+    p.drawRoundedRect(Place.Box, 3, 3);
+    p.setPen(GridPen(bFaded ? Darker(s.innerColor) : s.fontColor, 2));
+    p.setFont(FittingFont(s.label, S));
+    p.drawText(Place.Box, Qt::AlignCenter, s.label);
+}
+
+QHash<int, QRect> SkyplotWidget::labelBoxes() const
+{
+    const float D = Diameter();
+    const QPointF shift((width() - D) / 2.0, (height() - D) / 2.0);
+    QHash<int, QRect> boxes;
+    for (const LABEL_PLACE_T& place : PlaceLabels(D, D * m_satelliteScale))
+        boxes.insert(place.Id, place.Box.translated(shift).toAlignedRect());
+    return boxes;
+}
+
+float SkyplotWidget::GridFontSize(float D) const
+{
+    // The plot's share, but never below the size of the window's own text.
+    return std::max(static_cast<float>(static_cast<int>(D * m_fontScale)),
+                    static_cast<float>(std::ceil(QFontInfo(font()).pointSizeF())));
+}
+
+QFont SkyplotWidget::gridFont() const
+{
+    QFont gridFont(QStringLiteral("Arial"));
+    gridFont.setPointSize(std::max(1, static_cast<int>(GridFontSize(Diameter()))));
+    return gridFont;
 }
 
 void SkyplotWidget::PaintGrid(QPainter& p) const
 {
     const float D = Diameter();
     p.translate((static_cast<float>(width()) - D) / 2.0f, (static_cast<float>(height()) - D) / 2.0f);
-    const float F = D * m_fontScale;
+    const float F = GridFontSize(D);
     p.setRenderHint(QPainter::Antialiasing, m_antialiased);
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPointSize(std::max(1, static_cast<int>(F)));
-    p.setFont(gridFont);
+    p.setFont(gridFont());
     const QPoint centre(static_cast<int>(D / 2.0f), static_cast<int>(D / 2.0f));
     const QPointF centreF(centre);
 

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 class QPainter;
@@ -82,6 +85,12 @@ public:
 
     // What the plot holds, to read back.
     const QHash<int, Satellite>& satellites() const { return m_satellites; }
+    // Where each satellite drawn now shows its number, in widget pixels: on
+    // its disc, or beside it where a number drawn before would be covered.
+    QHash<int, QRect> labelBoxes() const;
+    // The font of the ring and spoke labels at the widget's size: the plot's
+    // share of it, never smaller than the window's own text.
+    QFont gridFont() const;
     // Whether the flash timer runs: only while a satellite is Flashing.
     bool isFlashTimerActive() const { return m_flashTimer.isActive(); }
     // Whether a satellite at this azimuth and elevation is drawn: an
@@ -130,6 +139,24 @@ private:
     const QPixmap& Sprite(const Satellite& s, float S, qreal dpr, bool bLabel);
     static constexpr quint8 kLabelSprite = 0x80; // in SpriteKey::state
     static int SpriteHalf(float S);
+    // A drawn satellite and where its number stands, in plot coordinates.
+    struct LABEL_PLACE_T
+    {
+        int Id;
+        QPoint Disc;
+        QRectF Box;
+        bool Beside; // moved off its disc, on a tag of its own
+    };
+    // The satellites drawn now, in drawing order, with their numbers placed
+    // so that none covers another: the used satellites first, whose discs
+    // are drawn on top; a number that would fall on a number or under a disc
+    // placed before goes beside its disc, where it covers no number and, if
+    // it can, no disc.
+    QVector<LABEL_PLACE_T> PlaceLabels(float D, float S) const;
+    // A number beside its disc: a tag in the disc's colour, joined to it.
+    void PaintTag(QPainter& p, const Satellite& s, const LABEL_PLACE_T& Place, float S) const;
+    // The grid label size in points for a plot diameter.
+    float GridFontSize(float D) const;
 
     float m_marginScale = 0.78f;
     float m_satelliteScale = 0.03f;

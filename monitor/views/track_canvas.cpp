@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "monitor/views/round_step.h"
+
 namespace
 {
 // A marker whose pixel lies further out than this is off any device: it is
@@ -147,17 +149,7 @@ void CTrackCanvas::TickSteps(double* pXStep, double* pYStep) const
     *pYStep = NiceStep(m_Sy);
 }
 
-double CTrackCanvas::NiceStep(double UnitsPerPixel)
-{
-    const double t = kGridPixels * UnitsPerPixel;
-    const double order = std::pow(10.0, std::floor(std::log10(t)));
-    for (double m : {1.0, 2.0, 5.0})
-    {
-        if (m * order >= t)
-            return m * order;
-    }
-    return 10.0 * order;
-}
+double CTrackCanvas::NiceStep(double UnitsPerPixel) { return RoundStepAtLeast(kGridPixels * UnitsPerPixel); }
 
 void CTrackCanvas::PaintAxes(QPainter* pPainter)
 {

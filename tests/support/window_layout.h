@@ -18,7 +18,12 @@
 #ifdef QT_CHARTS_LIB
 #include <QAbstractAxis>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #endif
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +45,42 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
+
+#ifdef QT_CHARTS_LIB
+// The number labels a chart shows along one side of its plot (Qt::AlignLeft
+// or Qt::AlignBottom), where and what, in axis order (bottom up, left to
+// right): the visible text items of its scene beside the plot that read as
+// numbers. A label the chart dropped for want of room is not among them.
+inline std::vector<std::pair<QRectF, QString>> AxisLabels(QtCharts::QChartView* pView, Qt::Alignment Side)
+{
+    QtCharts::QChart* pChart = pView->chart();
+    const QRectF plot = pChart->mapRectToScene(pChart->plotArea());
+    std::vector<std::pair<QRectF, QString>> found;
+    for (QGraphicsItem* pItem : pView->scene()->items())
+    {
+        const auto* pText = dynamic_cast<const QGraphicsTextItem*>(pItem);
+        if (pText == nullptr || !pText->isVisible())
+            continue;
+        bool bNumber = false;
+        pText->toPlainText().toDouble(&bNumber);
+        const QRectF r = pText->sceneBoundingRect();
+        const bool bBeside = Side == Qt::AlignLeft
+                                 ? r.right() <= plot.left() + 1 && r.center().y() > plot.top() - r.height() &&
+                                       r.center().y() < plot.bottom() + r.height()
+                                 : r.top() >= plot.bottom() - 1 && r.center().x() > plot.left() - r.width() &&
+                                       r.center().x() < plot.right() + r.width();
+        if (bNumber && bBeside)
+            found.emplace_back(r, pText->toPlainText());
+    }
+    std::sort(found.begin(), found.end(),
+              [Side](const auto& a, const auto& b)
+              {
+                  return Side == Qt::AlignLeft ? a.first.center().y() > b.first.center().y()
+                                               : a.first.center().x() < b.first.center().x();
+              });
+    return found;
+}
+#endif
 
 // Whether every glyph of a log or hex dump takes one width, so that columns
 // line up (what counts, whatever the font calls itself).

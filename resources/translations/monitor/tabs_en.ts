@@ -3,6 +3,18 @@
 <context>
     <name>CPortTab</name>
     <message>
+        <source>-Upgrading</source>
+        <translation>-Upgrading</translation>
+    </message>
+    <message>
+        <source>-Pause</source>
+        <translation>-Pause</translation>
+    </message>
+    <message>
+        <source>-[Lock]</source>
+        <translation>-[Lock]</translation>
+    </message>
+    <message>
         <source>Close Window</source>
         <translation>Close Window</translation>
     </message>

@@ -3,6 +3,18 @@
 <context>
     <name>CPortTab</name>
     <message>
+        <source>-Upgrading</source>
+        <translation>-升级中</translation>
+    </message>
+    <message>
+        <source>-Pause</source>
+        <translation>-暂停</translation>
+    </message>
+    <message>
+        <source>-[Lock]</source>
+        <translation>-[锁定]</translation>
+    </message>
+    <message>
         <source>Close Window</source>
         <translation>关闭窗口</translation>
     </message>

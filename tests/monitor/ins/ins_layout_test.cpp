@@ -2,9 +2,14 @@
 // receiver filled in, shows its texts uncut (images kept under ZV_UI_SHOTS
 // when that is set).
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cstdlib>
 
 #include "ins_bench.h"
 #include "monitor/shell/monitor_translations.h"
@@ -76,6 +81,54 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
     bench.ConfigCheck.OnConfigCheckTimerout();
     bench.ConfigCheck.resize(760, 520);
     EXPECT_EQ(RenderAndCheck(&bench.ConfigCheck, "config_check_" + Language()), "");
+    // Each title of the tracking-quality table stands over the right end of
+    // its column, in Chinese as in English.
+    bench.ConfigCheck.show();
+    auto* pReport = bench.ConfigCheck.findChild<QTextEdit*>(QStringLiteral("ConfigCheckLable"));
+    ASSERT_NE(pReport, nullptr);
+    QTextDocument* pDoc = pReport->document();
+    const qreal blank =
+        QFontMetricsF(pDoc->find(QStringLiteral("GPS_L1_CA")).charFormat().font()).horizontalAdvance(QLatin1Char(' '));
+    const QTextCursor row = pDoc->find(QStringLiteral("GPS_L1_CA"));
+    ASSERT_FALSE(row.isNull());
+    QTextCursor cell = row;
+    std::vector<int> cellEnds = {pReport->cursorRect(row).x()};
+    // A value and its threshold are one column ("51.2[50]"); the error count is last.
+    for (int k = 1; k < 4; ++k)
+    {
+        cell = k < 3 ? pDoc->find(QStringLiteral("]"), cell)
+                     : pDoc->find(QRegularExpression(QStringLiteral("\\S+")), cell);
+        ASSERT_FALSE(cell.isNull());
+        cellEnds.push_back(pReport->cursorRect(cell).x());
+    }
+    // A title wider than its column stands two blanks after the one before it.
+    int nTitleEnd = -1;
+    for (int k = 0; k < 4; ++k)
+    {
+        const char* const kTitles[] = {"Signal", "Max CN0[Thr cn0]", "Sv Num[Thr SvNum]", "Err(>100)"};
+        const QString sTitle = QCoreApplication::translate("QConfigCheck", kTitles[k]);
+        QTextCursor title = pDoc->find(sTitle);
+        ASSERT_FALSE(title.isNull()) << kTitles[k];
+        EXPECT_LT(title.position(), row.position());
+        const int nEnd = pReport->cursorRect(title).x();
+        title.setPosition(title.selectionStart());
+        const int nStart = pReport->cursorRect(title).x();
+        if (k > 0 && nStart - nTitleEnd < 2.5 * blank)
+        {
+            EXPECT_NEAR(nStart - nTitleEnd, 2 * blank, 1) << sTitle.toStdString();
+            EXPECT_GT(nEnd, cellEnds[k]) << sTitle.toStdString() << " is wider than its column";
+        }
+        else
+        {
+            EXPECT_LE(std::abs(nEnd - cellEnds[k]), blank / 2 + 1) << sTitle.toStdString();
+        }
+        nTitleEnd = nEnd;
+    }
+    if (Language() == QLatin1String("zh"))
+    {
+        // The Chinese titles are no wider than their columns: each stands over its own.
+        EXPECT_LE(std::abs(nTitleEnd - cellEnds[3]), blank / 2 + 1);
+    }
 
     // The signals a serial receiver offers.
     bench.MediumFreq.OnMediumFreqDiagShow();

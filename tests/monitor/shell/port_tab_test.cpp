@@ -541,6 +541,27 @@ TEST(PortTabs, MarksLocksAndNames)
     QCoreApplication::processEvents();
     EXPECT_EQ(closeTips(), english);
 
+    // The marks of a port's state read in the language of the windows, and
+    // change with it where they stand; the tab's name is the same in both.
+    shell.Tabs.OnLockTabOne();
+    shell.Tabs.OnTriggerCurTxViewStopShow();
+    InstallMonitorTranslations(QStringLiteral("zh"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.Tabs.tabText(0), QStringLiteral("rover.log-[锁定]-暂停"));
+    shell.Tabs.SetTabUpgradingMark(rover, true);
+    shell.Tabs.OnTriggerCurTxViewStopShow();
+    EXPECT_EQ(shell.Tabs.tabText(0), QStringLiteral("rover.log-[锁定]-升级中"));
+    shell.Tabs.OnTriggerCurTxViewStopShow();
+    EXPECT_EQ(shell.Tabs.GetTabName(0), QStringLiteral("rover.log"));
+    InstallMonitorTranslations(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.Tabs.tabText(0), QStringLiteral("rover.log-[Lock]-Upgrading-Pause"));
+    EXPECT_EQ(shell.Tabs.GetTabName(0), QStringLiteral("rover.log"));
+    shell.Tabs.OnLockTabOne();
+    shell.Tabs.OnTriggerCurTxViewStopShow();
+    shell.Tabs.SetTabUpgradingMark(rover, false);
+    EXPECT_EQ(shell.Tabs.tabText(0), "rover.log");
+
     // A name another tab has is asked again; the tab's own name is fine.
     shell.Prompt.Texts = {"base.log", "rover.log", "rover"};
     shell.Tabs.OnRenameTabDiag();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -117,6 +118,18 @@ TEST_P(ShellLayoutTest, TabsDocksAndStatusBarShowTheirTexts)
     EXPECT_GT(shell.Tabs.width(), window.width() / 3);
     for (int i = 0; i < pTable->rowCount(); ++i)
         EXPECT_GE(pTable->columnWidth(1), pTable->fontMetrics().horizontalAdvance(pTable->item(i, 1)->text()));
+    // The dock is narrower than a line: scrolled to the right, each line's
+    // end, checksum and all, comes into sight, on one line of its row.
+    pTable->horizontalScrollBar()->setValue(pTable->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pTable->wordWrap());
+    for (int i = 0; i < pTable->rowCount(); ++i)
+    {
+        const QRect cell = pTable->visualRect(pTable->model()->index(i, 1));
+        const int nEnd = cell.left() + pTable->fontMetrics().horizontalAdvance(pTable->item(i, 1)->text());
+        EXPECT_LE(nEnd, pTable->viewport()->width()) << pTable->item(i, 1)->text().toStdString();
+    }
+    pTable->horizontalScrollBar()->setValue(0);
     // Logs and hex dumps line up in their columns.
     EXPECT_TRUE(HasOneGlyphWidth(shell.Tabs.GetTxView(0)->font()));
     shell.Tabs.OnTriggerCurTxViewStopShow();

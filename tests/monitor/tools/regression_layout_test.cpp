@@ -2,8 +2,11 @@
 // in each language with boards listed, progress shown and a summary, show
 // their texts uncut (images kept under ZV_UI_SHOTS when that is set).
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "monitor/shell/fit_texts.h"
 #include "monitor/shell/monitor_translations.h"
@@ -56,6 +59,27 @@ TEST_P(RegressionLayoutTest, TheBenchAndItsDialogsShowTheirTextsUncut)
         b.SetCell(1, col, s);
     FitTableColumns(b.Bench.BoardTable());
     b.Bench.resize(1100, 560);
+    // In its window every column is in sight, the relay channel's too,
+    // wherever the columns' texts themselves leave room for it.
+    b.Bench.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTableWidget* pTable = b.Bench.BoardTable();
+    // The width a column's cells ask of the view (its own measure, reached
+    // through a name that makes it public).
+    struct Hints : QTableView
+    {
+        using QTableView::sizeHintForColumn;
+    };
+    int (QTableView::*cellsWidth)(int) const = &Hints::sizeHintForColumn;
+    int nLeast = 0;
+    for (int c = 0; c < pTable->columnCount(); ++c)
+        nLeast += std::max((pTable->*cellsWidth)(c), pTable->horizontalHeader()->sectionSizeHint(c));
+    if (nLeast <= pTable->viewport()->width())
+    {
+        EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
+        EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
+    }
     EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_" + Language()), "");
     b.Bench.resize(800, 480);
     EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_small_" + Language()), "");

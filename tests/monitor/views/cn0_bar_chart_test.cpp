@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtCharts/QBarCategoryAxis>
@@ -22,6 +24,7 @@
 
 #include "codec/range_logs.h"
 #include "monitor/views/cn0_bar_chart.h"
+#include "support/window_layout.h"
 #include "view_road.h"
 
 QT_CHARTS_USE_NAMESPACE
@@ -63,26 +66,10 @@ std::vector<double> DrawnValues(const QCN0BarChart& View)
     return out;
 }
 
-// The value axis's labels as the chart shows them, from the bottom up: the
-// visible text items of the chart's scene left of the plot and level with it.
 // The value axis's labels as drawn, from the bottom up: where and what.
 std::vector<std::pair<QRectF, QString>> ValueLabelItems(const QCN0BarChart& View)
 {
-    QChart* pChart = View.ChartView()->chart();
-    const QRectF plot = pChart->mapRectToScene(pChart->plotArea());
-    std::vector<std::pair<QRectF, QString>> found;
-    for (QGraphicsItem* pItem : View.ChartView()->scene()->items())
-    {
-        const auto* pText = dynamic_cast<const QGraphicsTextItem*>(pItem);
-        if (pText == nullptr || !pText->isVisible())
-            continue;
-        const QRectF r = pText->sceneBoundingRect();
-        if (r.right() <= plot.left() + 1 && r.center().y() > plot.top() - r.height() &&
-            r.center().y() < plot.bottom() + r.height())
-            found.emplace_back(r, pText->toPlainText());
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first.center().y() > b.first.center().y(); });
-    return found;
+    return AxisLabels(View.ChartView(), Qt::AlignLeft);
 }
 
 QStringList ValueLabels(const QCN0BarChart& View)
@@ -423,18 +410,91 @@ TEST(Cn0BarChart, PaintsEachSatellitesSignalsSideBySideInTheLayoutOfTheWindowsSi
     picture = t.View.Canvas()->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_TRUE(Near(picture.pixel(55, 400), kGloG1));
 
-    // Small: one tab per system, each painted inside its own picture.
+    // Small: one tab per system, each painted inside its own picture, at its
+    // page's size, at least four pixels per dB-Hz.
     t.Range(QSize(800, 600));
     ASSERT_EQ(t.View.PaintedLayout(), QCN0BarChart::RANGE_LAYOUT_SMALL);
     QTabWidget* pTabs = t.View.RangeTabs();
     ASSERT_EQ(pTabs->count(), 5);
     EXPECT_EQ(pTabs->tabText(1), QStringLiteral("GLO"));
-    const QCN0BarChart::RANGE_BAR_T r1 = FindBar(t.View, "R1", 0);
+    QCN0BarChart::RANGE_BAR_T r1 = FindBar(t.View, "R1", 0);
     EXPECT_EQ(r1.Picture, 2);
-    EXPECT_EQ(r1.Rect, QRect(65, 74, 30, 156));
-    const QImage tab = qobject_cast<QLabel*>(pTabs->widget(1))->pixmap(Qt::ReturnByValue).toImage();
-    ASSERT_GT(tab.height(), r1.Rect.bottom());
+    t.View.show();
+    pTabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    r1 = FindBar(t.View, "R1", 0);
+    auto* pPage = qobject_cast<QLabel*>(pTabs->widget(1));
+    const QImage tab = pPage->pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_EQ(tab.size(), pPage->size());
+    const int nScale = r1.Rect.height() / 39;
+    EXPECT_GE(nScale, 4);
+    EXPECT_EQ(r1.Rect, QRect(65, r1.Rect.bottom() + 1 - 39 * nScale, 30, 39 * nScale));
     EXPECT_TRUE(Near(tab.pixel(r1.Rect.center()), kGloG1));
+}
+
+// In Range mode the chart fits the room it has: at the CN0 view's docked
+// size and at 800 x 600 (a tab a system) and in a wide window, with the
+// signal rows shown or not, the content scrolls only where it must, each
+// tab's chart fills its page, and the satellites' names under the bars are
+// whole within it.
+TEST(Cn0BarChart, RangeChartsFitTheRoomTheyHaveWithTheirNamesWhole)
+{
+    Cn0Road t;
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.Road.SendLog(RangeOf(kMixed)));
+    t.View.show();
+    const QScrollArea* pScroll = t.View.findChild<QScrollArea*>();
+    ASSERT_NE(pScroll, nullptr);
+    for (const bool bSignal : {false, true})
+        for (const QSize size : {QSize(590, 540), QSize(800, 600), QSize(1000, 800)})
+        {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                         (bSignal ? " with signals" : ""));
+            t.View.SignalBox()->setChecked(bSignal);
+            t.Range(size);
+            QCoreApplication::processEvents();
+            const QSize least = t.View.Content()->minimumSizeHint();
+            const QSize room = pScroll->maximumViewportSize();
+            // No scroll bar where the content fits, and never across for a
+            // scroll bar down.
+            EXPECT_EQ(pScroll->verticalScrollBar()->isVisible(), least.height() > room.height());
+            EXPECT_FALSE(pScroll->horizontalScrollBar()->isVisible());
+            if (size == QSize(800, 600))
+            {
+                EXPECT_FALSE(pScroll->verticalScrollBar()->isVisible()) << "the rows and a tab fit 800 x 600";
+            }
+            if (t.View.PaintedLayout() != QCN0BarChart::RANGE_LAYOUT_SMALL)
+                continue;
+            QTabWidget* pTabs = t.View.RangeTabs();
+            for (int i = 0; i < pTabs->count(); ++i)
+            {
+                pTabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                auto* pPage = qobject_cast<QLabel*>(pTabs->widget(i));
+                // The page whole within its tab widget, the tab widget within the content.
+                EXPECT_TRUE(pPage->parentWidget()->rect().contains(pPage->geometry()))
+                    << pTabs->tabText(i).toStdString();
+                EXPECT_TRUE(t.View.Content()->rect().contains(pTabs->geometry()));
+                const QImage chart = pPage->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(chart.size(), pPage->size()) << pTabs->tabText(i).toStdString();
+                // The axis: the lowest row of the bars; below it the names,
+                // whose lowest ink lies above the page's edge.
+                int nAxis = 0;
+                for (const QCN0BarChart::RANGE_BAR_T& b : t.View.PaintedBars())
+                    if (b.Picture == i + 1)
+                        nAxis = std::max(nAxis, b.Rect.bottom() + 1);
+                ASSERT_GT(nAxis, 0) << pTabs->tabText(i).toStdString();
+                int nLowestInk = 0;
+                for (int y = nAxis + 2; y < chart.height(); ++y)
+                    for (int x = 60; x < chart.width(); ++x)
+                        if (QColor(chart.pixel(x, y)).lightness() < 128)
+                            nLowestInk = y;
+                EXPECT_GT(nLowestInk, nAxis + 6) << pTabs->tabText(i).toStdString() << ": the names are drawn";
+                EXPECT_LT(nLowestInk, chart.height() - 1) << pTabs->tabText(i).toStdString();
+                // The chart takes the page's height: its axis near the bottom, its top value near the top.
+                EXPECT_GT(nAxis, chart.height() - 40) << pTabs->tabText(i).toStdString();
+            }
+        }
 }
 
 TEST(Cn0BarChart, PicksTheLayoutByTheWindowsSizeWithoutAGap)

@@ -6,6 +6,7 @@
 // languages.
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -96,6 +97,96 @@ TEST_F(HeightPlotTest, FitsItsAxesToEachPointAndKeepsTheNewest10000)
     EXPECT_EQ(lineHigh, high);
     EXPECT_EQ(line.front(), m_Plot.Point(0));
     EXPECT_EQ(line.back(), m_Plot.Point(m_Plot.PointCount() - 1));
+}
+
+// The labels along one axis read a round step (1, 2 or 5 times a power of
+// ten, at least LeastStep), every tick of the range labelled, none over
+// another; the step found.
+double ExpectRoundLabels(QtCharts::QChartView* pView, QtCharts::QValueAxis* pAxis, Qt::Alignment Side, double LeastStep,
+                         const std::string& sWhat)
+{
+    const auto labels = AxisLabels(pView, Side);
+    const std::string sAll = [&]
+    {
+        std::string s;
+        for (const auto& l : labels)
+            s += l.second.toStdString() + " ";
+        return s;
+    }();
+    // A range narrower than two labels' room shows one.
+    EXPECT_GE(labels.size(), 1u) << sWhat << ": " << sAll;
+    if (labels.size() < 2)
+        return labels.empty() ? 0 : 1;
+    const double step = labels[1].second.toDouble() - labels[0].second.toDouble();
+    const double order = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double lead = step / order;
+    EXPECT_TRUE(std::fabs(lead - 1) < 1e-6 || std::fabs(lead - 2) < 1e-6 || std::fabs(lead - 5) < 1e-6)
+        << sWhat << ": step " << step << " in " << sAll;
+    EXPECT_GE(step, LeastStep * (1 - 1e-9)) << sWhat;
+    for (size_t i = 1; i < labels.size(); ++i)
+    {
+        const double v = labels[i].second.toDouble(), before = labels[i - 1].second.toDouble();
+        EXPECT_NEAR(v - before, step, step * 1e-6) << sWhat << ": a label is missing in " << sAll;
+        EXPECT_FALSE(labels[i].first.intersects(labels[i - 1].first)) << sWhat << ": " << sAll;
+    }
+    // The ticks reach both ends of the range.
+    EXPECT_LT(labels.front().second.toDouble() - step, pAxis->min() + step * 1e-6) << sWhat << ": " << sAll;
+    EXPECT_GT(labels.back().second.toDouble() + step, pAxis->max() - step * 1e-6) << sWhat << ": " << sAll;
+    return step;
+}
+
+TEST_F(HeightPlotTest, AxesReadRoundStepsWithEveryLabelShown)
+{
+    QtCharts::QChartView* pView = m_Plot.ChartView();
+    const auto check = [&](const std::string& sWhat)
+    {
+        // The chart follows the points once the tick is over and lays itself
+        // out after that; on a display server the window takes its size
+        // when the server has answered.
+        QElapsedTimer clock;
+        clock.start();
+        for (int nSame = 0; nSame < 3 && clock.elapsed() < 3000;)
+        {
+            const auto before = AxisLabels(pView, Qt::AlignLeft).size() + AxisLabels(pView, Qt::AlignBottom).size();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const bool bSized = m_Plot.size() == m_Plot.size().expandedTo(m_Plot.minimumSizeHint());
+            nSame =
+                bSized && before == AxisLabels(pView, Qt::AlignLeft).size() + AxisLabels(pView, Qt::AlignBottom).size()
+                    ? nSame + 1
+                    : 0;
+        }
+        const double t = ExpectRoundLabels(pView, m_Plot.AxisX(), Qt::AlignBottom, 1.0, sWhat + " time");
+        EXPECT_EQ(t, std::round(t)) << sWhat << ": whole seconds of the week";
+        ExpectRoundLabels(pView, m_Plot.AxisY(), Qt::AlignLeft, 0.0, sWhat + " height");
+    };
+    for (const QSize size : {QSize(400, 300), QSize(700, 400), QSize(1200, 700)})
+    {
+        const std::string sSize = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        m_Plot.resize(size);
+        m_Plot.OnClearGraph();
+        m_Plot.AxisX()->setRange(0, 5);
+        m_Plot.AxisY()->setRange(0, 1);
+        check("empty " + sSize);
+        // An hour of a rover at 1 Hz, from an odd second on, a few
+        // centimetres of noise on a slow climb.
+        for (int i = 0; i < 3600; ++i)
+            Feed(347600.0 + i, 36.2 + i * 2e-5 + 0.01 * std::sin(i * 1.7));
+        check("rover " + sSize);
+        // A minute of a base station below sea level, and a few seconds.
+        m_Plot.OnClearGraph();
+        for (int i = 0; i < 60; ++i)
+            Feed(604770.0 + i * 0.5, -28.4137 + 0.0021 * std::sin(i));
+        check("base " + sSize);
+        m_Plot.OnClearGraph();
+        for (int i = 0; i < 3; ++i)
+            Feed(430091.0 + i, 4381.5 + i * 0.004);
+        check("summit " + sSize);
+    }
+    // A zoom of the user's own keeps round steps too.
+    m_Plot.findChild<QToolButton*>(QStringLiteral("ScalingButton"))->click();
+    m_Plot.AxisX()->setRange(430091.3, 430093.9);
+    m_Plot.AxisY()->setRange(4381.5013, 4381.5071);
+    check("zoomed");
 }
 
 TEST_F(HeightPlotTest, HeightsAtAndBelowSeaLevelKeepTheirRange)
@@ -281,6 +372,9 @@ TEST_P(HeightPlotLanguages, TheLastTenThousandPointsAreDrawnInBothLanguages)
         Feed(kStart + i, 36.2 + i * 2e-5 + noise - (i > 7000 && i < 7300 ? 0.12 : 0.0), -12.1);
     }
     EXPECT_EQ(m_Plot.PointCount(), QHeightPlot::HEIGHT_MAX_POINTS);
+    // The chart follows the points once the tick is over, and lays itself out after that.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(RenderAndCheck(&m_Plot, "views_QHeightPlot_" + sLanguage), "");
 }
 

@@ -105,3 +105,36 @@ TEST(InsInstruments, NeedleAndLadderStayClearOfTheScaleLabels)
         EXPECT_EQ(nWhite, 0) << "indicator rolled " << dAngle;
     }
 }
+
+// On the smallest compass the heights' box leaves the needle in sight: along
+// each half of the needle, whatever the heading, its own colour shows for
+// most of its length, text and box notwithstanding.
+TEST(InsInstruments, TheHeightsLeaveTheSmallCompassNeedleInSight)
+{
+    QCompass compass;
+    compass.resize(200, 200);
+    compass.m_alt = 1236.25;
+    compass.m_h = -24.15;
+    // The needle's tips stop 69 pixels from the centre of the 196 pixel dial.
+    const double dTip = 69.0;
+    for (const double dYaw : {0.0, 63.0, 90.0, 180.0, 270.0})
+    {
+        compass.m_yaw = dYaw;
+        emit compass.canvasReplot();
+        const QImage picture = Picture(&compass);
+        const double a = dYaw * 3.14159265358979 / 180.0;
+        for (const int nHalf : {1, -1})
+        {
+            int nShown = 0, nAll = 0;
+            for (double r = 6; r < dTip - 6; r += 1.0, ++nAll)
+            {
+                const QPoint at(static_cast<int>(std::lround(100 + nHalf * r * std::sin(a))),
+                                static_cast<int>(std::lround(100 - nHalf * r * std::cos(a))));
+                const QRgb c = picture.pixel(at);
+                nShown += nHalf > 0 ? qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80
+                                    : qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80;
+            }
+            EXPECT_GT(nShown, nAll / 2) << (nHalf > 0 ? "red" : "blue") << " half at heading " << dYaw;
+        }
+    }
+}

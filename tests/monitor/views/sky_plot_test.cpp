@@ -4,6 +4,7 @@
 // tracked ones faint, at the place the polar geometry gives, and nothing for
 // a satellite without a place or one the receiver no longer reports.
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <cmath>
 
@@ -384,4 +385,84 @@ TEST(SkyplotWidget, FadedSatellitesShowTheirNumbersDarkWithinPaleDiscs)
         }
         EXPECT_EQ(nOutside, 0) << "azimuth " << az;
     }
+}
+
+// Satellites at nearly one place in the sky (GLONASS 6 by GPS 18, a Galileo
+// and a BeiDou satellite a degree away): every number reads, none over
+// another, each shown in its own colour within the widget, at the window's
+// smallest size and a large one.
+TEST(SkyplotWidget, NumbersOfSatellitesAtNearlyOnePlaceAllRead)
+{
+    struct
+    {
+        int Id;
+        float Az, El;
+        const char* Label;
+        QColor Colour;
+        SkyplotWidget::SatelliteState State;
+    } const sky[] = {
+        {18, 300.0f, 65.0f, "18", kSlotColours[0], SkyplotWidget::Visible},
+        {70, 300.0f, 60.0f, "6", kSlotColours[1], SkyplotWidget::Visible},
+        {311, 302.0f, 63.0f, "11", kSlotColours[2], SkyplotWidget::HalfVisible},
+        {423, 298.5f, 62.0f, "23", kSlotColours[3], SkyplotWidget::Visible},
+        {5, 45.0f, 45.0f, "5", kSlotColours[0], SkyplotWidget::Visible},
+        {195, 0.0f, 89.5f, "195", kSlotColours[5], SkyplotWidget::Visible},
+        {3, 1.0f, 88.0f, "3", kSlotColours[0], SkyplotWidget::HalfVisible},
+    };
+    for (const QSize size : {QSize(350, 300), QSize(700, 600)})
+    {
+        SkyplotWidget plot;
+        plot.setSatelliteScale(0.04f);
+        plot.resize(size);
+        for (const auto& s : sky)
+            plot.insert(s.Id, s.Az, s.El, QString::fromLatin1(s.Label), QColor(255, 0, 0), s.Colour,
+                        QColor(255, 255, 255), s.State);
+        const QImage picture = Picture(&plot);
+        const QHash<int, QRect> boxes = plot.labelBoxes();
+        ASSERT_EQ(boxes.size(), static_cast<int>(std::size(sky)));
+        for (const auto& s : sky)
+        {
+            const QRect box = boxes.value(s.Id);
+            SCOPED_TRACE(std::string(s.Label) + " at " + std::to_string(size.width()));
+            EXPECT_TRUE(plot.rect().contains(box));
+            for (const auto& other : sky)
+            {
+                if (other.Id != s.Id)
+                {
+                    EXPECT_FALSE(box.intersects(boxes.value(other.Id))) << "over " << other.Label;
+                }
+            }
+            // The number's strokes: white on a used satellite's colour, its
+            // colour darkened on a faded one's pale disc.
+            const bool bUsed = s.State == SkyplotWidget::Visible;
+            int nInk = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                {
+                    const QColor px(picture.pixel(x, y));
+                    nInk += bUsed ? px.lightness() > 235 : px.lightness() < 100;
+                }
+            EXPECT_GT(nInk, 3);
+        }
+    }
+}
+
+// At the window's smallest size the ring and spoke labels are as large as
+// the window's own text, and all of them lie within the plot.
+TEST(SkyPlot, GridLabelsReadAtTheSmallestWindow)
+{
+    QSkyplot sky;
+    sky.resize(sky.minimumSize().expandedTo(QSize(370, 368)));
+    sky.show();
+    QCoreApplication::processEvents();
+    SkyplotWidget* pPlot = sky.Plot();
+    EXPECT_GE(QFontMetricsF(pPlot->gridFont()).capHeight(), 0.9 * QFontMetricsF(sky.font()).capHeight());
+    const QImage picture = Picture(pPlot);
+    const QRgb background = picture.pixel(0, 0);
+    int nEdgeInk = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        nEdgeInk += (picture.pixel(x, 0) != background) + (picture.pixel(x, picture.height() - 1) != background);
+    for (int y = 0; y < picture.height(); ++y)
+        nEdgeInk += (picture.pixel(0, y) != background) + (picture.pixel(picture.width() - 1, y) != background);
+    EXPECT_EQ(nEdgeInk, 0);
 }

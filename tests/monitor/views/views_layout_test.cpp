@@ -65,7 +65,9 @@ std::string Shot(QWidget* pWindow, QSize Size, const QString& sName)
 {
     pWindow->resize(Size);
     pWindow->show();
-    QCoreApplication::processEvents();
+    // A window lays itself out once shown, in more than one turn of the loop.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     pWindow->grab().save(QStringLiteral("%1/%2_%3x%4.png").arg(ShotDir(), sName).arg(Size.width()).arg(Size.height()));
     return ClippedOrEnglish(pWindow, sName).join('\n').toStdString();
 }
@@ -119,7 +121,7 @@ TEST_P(ViewsLayout, EveryViewShowsItsTextsUncutAtTwoSizes)
         {&nmea, "cn0_nmea", {{400, 427}, {760, 520}}, [&] { nmea.OnUpdateCN0BarChart(road.TabsPayload()); }},
         {&range,
          "cn0_range",
-         {{800, 600}, {800, 800}, {1000, 800}},
+         {{590, 540}, {800, 600}, {800, 800}, {1000, 800}},
          [&] { range.OnUpdateCN0BarChart(road.TabsPayload()); }},
         {&ins, "ins_status", {{400, 300}, {760, 560}}, [&] { ins.OnUpdateINSStatus(road.TabsPayload()); }},
         {&adi, "adi", {{200, 200}, {400, 400}}, [] {}},
