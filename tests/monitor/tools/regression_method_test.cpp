@@ -334,6 +334,7 @@ TEST(RegressionMethod, ReacquisitionBreaksAndRestoresTheRfForWholeHoursWithoutWa
     const REGRESSION_RESULT_T d = deaf.Worker.GetSummary().Tests[REGRESSION_RECAQ];
     EXPECT_TRUE(d.Faults.isEmpty());
     // Each cycle: RF off for a draw from [60, 180), on for a draw from [2, 60).
+    std::lock_guard<std::mutex> lock(drawLock);
     ASSERT_EQ(draws.size(), 2 * d.Cycles);
     for (int i = 0; i < draws.size(); ++i)
         EXPECT_EQ(draws.at(i), i % 2 == 0 ? qMakePair(60, 180) : qMakePair(2, 60)) << i;
