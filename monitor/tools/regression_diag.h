@@ -4,7 +4,8 @@
 // regression_method.h). The bench passes what the workers send on to the
 // port tabs and the port manager by the board's port ID, reads the boards'
 // ports for them through the tab set's read API, copies their progress into
-// the table and, when a board finishes or is stopped, shows its summary.
+// the table and, when a board finishes or is stopped, comes back as it opens
+// (its window shown again) with the board's summary.
 //
 // The log root is kept in "Configure/Config/RegressionLogPath.ini" under the
 // program's configuration folder, in UTF-8 without a line end.
