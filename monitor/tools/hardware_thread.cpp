@@ -1,6 +1,5 @@
 #include "monitor/tools/hardware_thread.h"
 
-#include <QFileInfo>
 #include <chrono>
 
 #include "monitor/parsing/version_line.h"
@@ -8,13 +7,23 @@
 namespace
 {
 constexpr uint kTestBaudRate = 460800;
+// Of an upgraded board's version, the part an image path names.
+constexpr int kUpgradedVersionLength = 6;
 } // namespace
 
 bool FirmwareMatchesImage(QString sVersion, const QString& sImagePath)
 {
     sVersion.remove(QLatin1String("RN"));
     sVersion = sVersion.trimmed();
-    return !sVersion.isEmpty() && QFileInfo(sImagePath).fileName().contains(sVersion);
+    return !sVersion.isEmpty() && sImagePath.contains(sVersion);
+}
+
+bool UpgradedFirmwareMatchesImage(QString sVersion, const QString& sImagePath)
+{
+    // "RN" goes first: within the 6 characters it would leave 4 of the
+    // version, and a board still at 3.1.0 would pass for an image of 3.1.5.
+    sVersion.remove(QLatin1String("RN"));
+    return FirmwareMatchesImage(sVersion.trimmed().left(kUpgradedVersionLength), sImagePath);
 }
 
 QHardwareThread::QHardwareThread(const HARDWARE_TEST_T& Test, QObject* pParent) : QThread(pParent), m_Test(Test) {}
@@ -157,8 +166,9 @@ HARDWARE_RESULT_E QHardwareThread::CheckFirmwareVersion()
         return HARDWARE_CANCELLED;
     if (!bReplied)
         return HARDWARE_NO_VERSION;
-    return FirmwareMatchesImage(ReadVersionLine(version).FirmwareVersion, m_Test.ImagePath) ? HARDWARE_PASSED
-                                                                                : HARDWARE_VERSION_MISMATCH;
+    return UpgradedFirmwareMatchesImage(ReadVersionLine(version).FirmwareVersion, m_Test.ImagePath)
+               ? HARDWARE_PASSED
+               : HARDWARE_VERSION_MISMATCH;
 }
 
 bool QHardwareThread::QuietBoard()

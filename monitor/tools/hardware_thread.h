@@ -59,8 +59,13 @@ struct HARDWARE_TEST_T
 };
 
 // Whether a firmware version text names the image: "RN" is dropped from it
-// and the rest must be a non-empty part of the image's file name.
+// and the rest must be a non-empty part of the image's path (a folder named
+// after the version counts).
 bool FirmwareMatchesImage(QString sVersion, const QString& sImagePath);
+// The same for the version an upgraded board reports: only the first 6
+// characters of what is left without "RN" are looked for (a build number
+// after the release is not in the image's name).
+bool UpgradedFirmwareMatchesImage(QString sVersion, const QString& sImagePath);
 
 class QHardwareThread : public QThread
 {

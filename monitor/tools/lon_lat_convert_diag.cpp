@@ -178,6 +178,36 @@ void QLonAndLatConvertDiag::ShowOutputs(double dLat, bool bHasLat, double dLon, 
     }
 }
 
+void QLonAndLatConvertDiag::ShowInputTexts(bool bHasLat, bool bHasLon)
+{
+    Ui::LonAndLatConvertDiag& ui = *m_pUi;
+    const auto dmsText = [this](QLineEdit* pDeg, QLineEdit* pMin, QLineEdit* pSec)
+    {
+        const auto text = [](QLineEdit* p)
+        { return p->text().trimmed().isEmpty() ? QStringLiteral("0") : p->text().trimmed(); };
+        return text(pDeg) + tr("Degree ") + text(pMin) + QStringLiteral("' ") + text(pSec) + QStringLiteral("'' ");
+    };
+    switch (ui.qInputFormatcomboBox->currentIndex())
+    {
+    case POS_FORM_DEGREE:
+    case POS_FORM_NMEA:
+    {
+        const bool bDegree = ui.qInputFormatcomboBox->currentIndex() == POS_FORM_DEGREE;
+        if (bHasLon)
+            (bDegree ? ui.pOutLonDegreeEdit : ui.pOutLonNmeaEdit)->setText(ui.pInputLonlineEdit->text().trimmed());
+        if (bHasLat)
+            (bDegree ? ui.pOutLatDegreeEdit : ui.pOutLatNmeaEdit)->setText(ui.pInputLatlineEdit->text().trimmed());
+        break;
+    }
+    default:
+        if (bHasLon)
+            ui.pOutLonDmsEdit->setText(dmsText(ui.pInputLonDegEdit, ui.pInputLonMinEdit, ui.pInputLonSecEdit));
+        if (bHasLat)
+            ui.pOutLatDmsEdit->setText(dmsText(ui.pInputLatDegEdit, ui.pInputLatMinEdit, ui.pInputLatSecEdit));
+        break;
+    }
+}
+
 bool QLonAndLatConvertDiag::ReadDmsInput(QLineEdit* pDeg, QLineEdit* pMin, QLineEdit* pSec, double* pValue, bool* pHas)
 {
     *pHas = !pDeg->text().trimmed().isEmpty() || !pMin->text().trimmed().isEmpty() ||
@@ -264,6 +294,8 @@ void QLonAndLatConvertDiag::OnConvertButtonClick()
     }
     else if (!ReadSingleInput(&dLat, &bHasLat, &dLon, &bHasLon))
         return;
+    if (!bAll && nIn == ui.qOutFormatcomboBox->currentIndex())
+        return ShowInputTexts(bHasLat, bHasLon);
     ShowOutputs(dLat, bHasLat, dLon, bHasLon, bAll);
 }
 

@@ -55,6 +55,9 @@ private:
     // The value in one form, as the output fields show it.
     QString FormatAngle(double dDegrees, int nForm) const;
     void ShowOutputs(double dLat, bool bHasLat, double dLon, bool bHasLon, bool bAllForms);
+    // Input and output in the same form: the outputs are the texts typed,
+    // once they read as a position.
+    void ShowInputTexts(bool bHasLat, bool bHasLon);
 
     std::unique_ptr<Ui::LonAndLatConvertDiag> m_pUi;
 };

@@ -249,6 +249,7 @@ void QProductModeDiag::OnRefreshList()
                  .arg(kFirstHost)
                  .arg(kLastHost)
                  .arg(m_sIpSegment, noAddress.join(QStringLiteral(", "))));
+    // A new list is a new batch: Start takes it, whatever ran before.
     m_pStartButton->setEnabled(true);
     Fill();
 }
@@ -420,9 +421,9 @@ void QProductModeDiag::OnProcessFinish(bool ProcessFinished)
 
 void QProductModeDiag::OnCancelProductMode()
 {
-    // Later resets are ignored; scripts that run go on to their end.
+    // Later resets are ignored; scripts that run go on to their end. Start
+    // stays off: the list it ran is not started twice.
     m_bActive = false;
-    m_pStartButton->setEnabled(true);
 }
 
 void QProductModeDiag::OnProductBoardReset(uint UniquePortID)

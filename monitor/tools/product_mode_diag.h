@@ -6,7 +6,8 @@
 // per board, with the program and its arguments as a list (no shell), under
 // a watchdog. Each board's row tells how its script ended. While active (from
 // Start to Cancel), a listed board that resets and still says "Golden" is
-// configured and updated again.
+// configured and updated again. A list is started once: Start is off from
+// its press until the next "Refresh list" (the next batch of boards).
 //
 // Addresses are checked before anything is sent: the segment must be four
 // numbers from 0 to 255, and a board's address must lie in the segment's

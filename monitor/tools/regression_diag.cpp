@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -145,6 +146,8 @@ QRegressionDiag::~QRegressionDiag()
 void QRegressionDiag::StopAllBoards()
 {
     m_StatusTimer.stop();
+    // Their ends are not stops that show the bench again.
+    m_RunningMap.clear();
     for (QRegressionMethod* p : m_Workers)
         p->SetRunning(false);
     const QDeadlineTimer deadline(kJoinWaitMs);
@@ -230,6 +233,10 @@ bool QRegressionDiag::ReadLogRoot()
 
 bool QRegressionDiag::AskLogPath()
 {
+    // Boards that stop while the question is open do not ask again.
+    if (m_bAskingLogPath)
+        return false;
+    const QScopedValueRollback<bool> asking(m_bAskingLogPath, true);
     bool bOk = false;
     const QString sRoot =
         MonitorPrompt()->Text(this, tr("Path Input"), tr("Please input Log Path"), QString(), &bOk).trimmed();
@@ -521,7 +528,9 @@ void QRegressionDiag::StopThread(uint UniquePortID)
     QRegressionMethod* p = m_RunningMap.take(UniquePortID);
     if (p != nullptr)
         p->SetRunning(false);
-    RefreshBoardTable();
+    // The bench comes back as it opens: its log root read again (asked for
+    // when it has gone), its table refreshed, its window shown.
+    OnShowDialog();
 }
 
 void QRegressionDiag::OnFinished(uint UniquePortID, QString RunResult)
@@ -798,16 +807,17 @@ QString QRegressionDiag::FormatSummary(const QStringList& Row, const REGRESSION_
     QStringList lines;
     lines << QStringLiteral("%1 (%2): %3").arg(Row.value(COL_PORT_NAME), Row.value(COL_BOARD_ID), sEnd);
     const char* const counts[REGRESSION_TESTS] = {
-        QT_TR_NOOP("%1 of %2 cycles passed"), QT_TR_NOOP("%1 of %2 cycles passed"),
-        QT_TR_NOOP("%1 of %2 cycles reacquired"), QT_TR_NOOP("%1 of %2 upgrades completed"),
-        QT_TR_NOOP("%1 of %2 commands sent")};
+        QT_TR_NOOP("%1 of %2 cycles passed"), QT_TR_NOOP("%1 of %2 cycles passed"), nullptr,
+        QT_TR_NOOP("%1 of %2 upgrades completed"), QT_TR_NOOP("%1 of %2 commands sent")};
     for (int k = 0; k < REGRESSION_TESTS; ++k)
     {
         const REGRESSION_RESULT_T& r = Summary.Tests[k];
         if (!r.bRun)
             continue;
-        QString sLine =
-            QStringLiteral("  %1: ").arg(tr(kHeaders[COL_RESET + k])) + tr(counts[k]).arg(r.Passed).arg(r.Cycles);
+        // The reacquisition test judges nothing: the board's log tells how it reacquired.
+        const QString sCounts = k == REGRESSION_RECAQ ? tr("%1 cycles of RF break and restore").arg(r.Cycles)
+                                                      : tr(counts[k]).arg(r.Passed).arg(r.Cycles);
+        QString sLine = QStringLiteral("  %1: ").arg(tr(kHeaders[COL_RESET + k])) + sCounts;
         QStringList faults;
         for (int f = 0; f < r.Faults.size() && f < kFaultsListed; ++f)
         {
@@ -832,9 +842,6 @@ QString QRegressionDiag::FormatSummary(const QStringList& Row, const REGRESSION_
                 break;
             case REGRESSION_FAULT_NO_FRESET_REPLY:
                 sFault = tr("no start-up banner after the factory reset");
-                break;
-            case REGRESSION_FAULT_NOT_REACQUIRED:
-                sFault = tr("no RTK fixed position after the RF came back");
                 break;
             case REGRESSION_FAULT_UPGRADE_FAILED:
                 sFault = tr("the upgrade failed");

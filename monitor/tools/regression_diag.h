@@ -4,7 +4,8 @@
 // regression_method.h). The bench passes what the workers send on to the
 // port tabs and the port manager by the board's port ID, reads the boards'
 // ports for them through the tab set's read API, copies their progress into
-// the table and, when a board finishes or is stopped, shows its summary.
+// the table and, when a board finishes or is stopped, comes back as it opens
+// (its window shown again) with the board's summary.
 //
 // The log root is kept in "Configure/Config/RegressionLogPath.ini" under the
 // program's configuration folder, in UTF-8 without a line end.
@@ -87,7 +88,8 @@ public:
     void RefreshBoardTable();
     // Copies the cells the user edited into the boards' stored rows.
     void SaveTableCells();
-    // Stops the worker of that port; its summary comes once its thread ended.
+    // Stops the worker of that port, then shows the bench again as
+    // OnShowDialog does; the summary comes once the worker's thread ended.
     void StopThread(uint UniquePortID);
     // Stops every board and waits, a bounded time, for their workers to end;
     // what they sent last reaches the ports, and no relay coil is left set.
@@ -187,6 +189,7 @@ private:
     QString m_sLogRoot;
     bool m_bFilling = false; // the table is being filled by the program
     bool m_bTabsConnected = false;
+    bool m_bAskingLogPath = false;
 
     REGRESSION_TIMING_T m_Timing;
     QMap<uint, QRegressionMethod*> m_RunningMap; // by port ID, from OK to stop or finish

@@ -48,12 +48,26 @@ int ReadRegressionImageList(const QString& sPath, REGRESSION_IMAGES_T* pImages)
 
 QStringList ParseRegressionCommands(const QByteArray& Bytes)
 {
+    const QString sText = QString::fromUtf8(Bytes);
+    const QString sCrLf = QStringLiteral("\r\n");
     QStringList commands;
-    for (const QString& sLine : TextLines(QString::fromUtf8(Bytes)))
+    for (int nStart = 0; nStart < sText.size();)
     {
-        const QString s = sLine.trimmed();
-        if (!s.isEmpty())
-            commands.append(s);
+        int nEnd = nStart;
+        while (nEnd < sText.size() && sText.at(nEnd) != QLatin1Char('\n') && sText.at(nEnd) != QLatin1Char('\r'))
+            ++nEnd;
+        int nNext = nEnd;
+        if (nNext < sText.size() && sText.at(nNext) == QLatin1Char('\r'))
+            ++nNext;
+        if (nNext < sText.size() && sText.at(nNext) == QLatin1Char('\n'))
+            ++nNext;
+        const QString sLine = sText.mid(nStart, nEnd - nStart);
+        if (!sLine.trimmed().isEmpty())
+        {
+            commands.append(sText.mid(nStart, nNext - nStart) + sCrLf);
+            commands.append(sLine.simplified().section(QLatin1Char(' '), 0, 0) + sCrLf);
+        }
+        nStart = nNext;
     }
     return commands;
 }

@@ -26,8 +26,11 @@ REGRESSION_IMAGES_T ParseRegressionImageList(const QByteArray& Bytes);
 // Reads the list at sPath into *pImages (emptied first); a CONFIG_FILE_E.
 int ReadRegressionImageList(const QString& sPath, REGRESSION_IMAGES_T* pImages);
 
-// The commands of a command file's bytes (UTF-8): every line that holds
-// more than blanks, without its line end and the blanks around it.
+// The commands of a command file's bytes (UTF-8), two for every line that
+// holds more than blanks, in the file's order: the line as written with its
+// own line end ("\n", "\r\n", "\r" or none on the last line), then CR LF;
+// then its first word (its text up to the first space, leading blanks
+// aside), then CR LF.
 QStringList ParseRegressionCommands(const QByteArray& Bytes);
 // Reads the file at sPath into *pCommands (emptied first); a CONFIG_FILE_E.
 int ReadRegressionCommands(const QString& sPath, QStringList* pCommands);

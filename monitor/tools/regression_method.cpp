@@ -25,7 +25,6 @@ constexpr int kFresetReplyWait = 49;
 constexpr int kFresetSettle = 179;
 constexpr int kBreakMin = 60, kBreakMax = 180;   // RF off
 constexpr int kRestoreMin = 2, kRestoreMax = 60; // RF on, before the next break
-constexpr int kReacquireLimit = 179;             // a fix after the RF came back, at the latest
 constexpr int kUpgradeSettle = 5;                // after an upgrade request
 constexpr int kBootWait = 24;                    // after an upgrade ended, before VERSION
 constexpr int kAfterVersion = 2;
@@ -206,10 +205,15 @@ QString QRegressionMethod::TestLogName(REGRESSION_TEST_E eTest, const char* pTes
     return sName;
 }
 
-void QRegressionMethod::CloseLog(REGRESSION_TEST_E eTest)
+void QRegressionMethod::CloseLog()
 {
     qCDebug(lcWindows, "close log file");
     emit SignalCloseFile(TabIndex());
+}
+
+void QRegressionMethod::EndTest(REGRESSION_TEST_E eTest)
+{
+    CloseLog();
     SetStatus(eTest, QLatin1String(kEndOfTest));
 }
 
@@ -354,7 +358,7 @@ void QRegressionMethod::RunResetTest(const QString& sValue)
             AddFault(REGRESSION_RESET, m_nCycle, REGRESSION_FAULT_NO_FIX);
         CountCycle(REGRESSION_RESET, reply == WAIT_MET && fix == WAIT_MET);
     }
-    CloseLog(REGRESSION_RESET);
+    EndTest(REGRESSION_RESET);
 }
 
 void QRegressionMethod::RunFresetTest(const QString& sValue)
@@ -388,7 +392,7 @@ void QRegressionMethod::RunFresetTest(const QString& sValue)
         if (!Sleep(kFresetSettle))
             break;
     }
-    CloseLog(REGRESSION_FRESET);
+    EndTest(REGRESSION_FRESET);
 }
 
 void QRegressionMethod::RunRecaqTest(const QString& sValue)
@@ -412,29 +416,15 @@ void QRegressionMethod::RunRecaqTest(const QString& sValue)
         ++m_nCycle;
         SetStatus(REGRESSION_RECAQ, Progress(elapsed(), nTotal));
         SendText(QLatin1String(kBreakRf));
-        if (!Sleep(RandomWait(kBreakMin, kBreakMax)))
-            break;
+        // A stop cuts the wait with the RF off short, never the restore: no
+        // board is left with its RF off.
+        const bool bBroken = Sleep(DrawWait(kBreakMin, kBreakMax));
         SendText(QLatin1String(kRestoreRf));
-        // Any RTK fixed position that comes after the RF is back is a reacquisition;
-        // the next break waits for it, up to the limit.
-        const uint nPosAtRestore = BoardState().PosCount;
-        const int nRestore = RandomWait(kRestoreMin, kRestoreMax);
-        bool bFix = false;
-        const WAIT_E w = WaitUntil(
-            kReacquireLimit,
-            [&](const REGRESSION_BOARD_STATE_T& s, double dSeconds)
-            {
-                bFix = bFix || (s.PosCount > nPosAtRestore && s.FixQuality == kFixRtk);
-                return bFix && dSeconds >= nRestore;
-            },
-            m_Timing.FixSecondMs);
-        if (w == WAIT_STOPPED)
+        if (!bBroken || !Sleep(DrawWait(kRestoreMin, kRestoreMax)))
             break;
-        if (w == WAIT_TIMEOUT)
-            AddFault(REGRESSION_RECAQ, m_nCycle, REGRESSION_FAULT_NOT_REACQUIRED);
-        CountCycle(REGRESSION_RECAQ, w == WAIT_MET);
+        CountCycle(REGRESSION_RECAQ, true);
     }
-    CloseLog(REGRESSION_RECAQ);
+    EndTest(REGRESSION_RECAQ);
 }
 
 bool QRegressionMethod::WaitUpgradeEnd(uint nRequest, int nCycle)
@@ -482,7 +472,7 @@ void QRegressionMethod::RunSerialUpdateTest(const QString& sValue)
     if (!bRatesRead || rates.isEmpty())
     {
         AddFault(REGRESSION_SERIAL_UPDATE, 0, REGRESSION_FAULT_BAD_VALUE);
-        return CloseLog(REGRESSION_SERIAL_UPDATE);
+        return CloseLog();
     }
     REGRESSION_IMAGES_T list;
     if (ReadRegressionImageList(sValue.left(nSplit), &list) != CONFIG_FILE_OK)
@@ -530,15 +520,17 @@ void QRegressionMethod::RunSerialUpdateTest(const QString& sValue)
             bGoing = Sleep(kAfterVersion);
         }
     }
-    // An upgrade that never ended left its mark on the tab.
+    // An upgrade that never ended left its mark on the tab. The progress
+    // stays as the last upgrade left it.
     emit SignalRegressTitalStatus(m_UniquePortID, false);
     emit SignalRegressUPdate(false);
-    CloseLog(REGRESSION_SERIAL_UPDATE);
+    CloseLog();
 }
 
 void QRegressionMethod::RunCommandTest(const QString& sValue)
 {
-    // One command per line, sent as the line without its end and with CR LF.
+    // Two commands a line: the line as written, then its first word
+    // (regression_files.h). The test shows no progress of its own.
     QStringList commands;
     if (ReadRegressionCommands(sValue, &commands) != CONFIG_FILE_OK)
     {
@@ -554,13 +546,12 @@ void QRegressionMethod::RunCommandTest(const QString& sValue)
     for (int i = 0; i < commands.size() && Going(); ++i)
     {
         m_nCycle = i + 1;
-        SetStatus(REGRESSION_COMMAND, Progress(i, commands.size()));
-        SendText(commands.at(i) + QStringLiteral("\r\n"));
+        SendText(commands.at(i));
         CountCycle(REGRESSION_COMMAND, true);
         if (!Sleep(1))
             break;
     }
-    CloseLog(REGRESSION_COMMAND);
+    CloseLog();
 }
 
 // ---- The relay board ----

@@ -37,12 +37,15 @@ struct REGRESSION_TIMING_T
     int UpgradeRestartSeconds = 30000; // an upgrade not ended by then: the board is power-cycled
     // One second of the limits on waits that end when the board answers
     // (0: SecondMs): its start-up banner after a reset or factory reset, and
-    // its RTK fix after a reset or after the RF came back.
+    // its RTK fix after a reset.
     int ReplySecondMs = 0;
     int FixSecondMs = 0;
     int StatePollMs = 200;          // how often the bench reads its boards' ports for the workers
     int StatusCopyMs = 5000;        // how often the bench copies the status texts into its table
     std::function<QDateTime()> Now; // the date of the log folders; the local time when empty
+    // The reacquisition test's waits: a number of seconds in [a, b);
+    // RandomWait when empty.
+    std::function<int(int a, int b)> Random;
 };
 
 // What the bench read of a board's port for its worker.
@@ -80,7 +83,6 @@ enum REGRESSION_FAULT_E
     REGRESSION_FAULT_NO_RESET_REPLY,  // no start-up banner after a reset
     REGRESSION_FAULT_NO_FIX,          // no RTK fixed position after a reset
     REGRESSION_FAULT_NO_FRESET_REPLY, // no start-up banner after a factory reset
-    REGRESSION_FAULT_NOT_REACQUIRED,  // no RTK fixed position after the RF came back
     REGRESSION_FAULT_UPGRADE_FAILED,  // the port reported the upgrade failed
     REGRESSION_FAULT_UPGRADE_STUCK,   // the upgrade did not end in time
     REGRESSION_FAULT_NO_RELAY,        // a board to power-cycle without a relay channel
@@ -96,7 +98,7 @@ struct REGRESSION_FAULT_T
 struct REGRESSION_RESULT_T
 {
     bool bRun = false; // the test was begun
-    int Cycles = 0;    // cycles (upgrades, commands) carried through
+    int Cycles = 0;    // cycles (RF breaks, upgrades, commands) carried through
     int Passed = 0;
     QList<REGRESSION_FAULT_T> Faults;
 };
@@ -160,6 +162,8 @@ public:
     QString MakeLogFileName(const QString& sPort, const QString& sTestName, const QString& sBase, int nRate) const;
     // A random number of seconds in [a, b).
     static int RandomWait(int a, int b);
+    // The same through the timing's seam.
+    int DrawWait(int a, int b) const { return m_Timing.Random ? m_Timing.Random(a, b) : RandomWait(a, b); }
     // The frame that writes the coil byte into the board's relay module.
     QByteArray BuildRelayFrame(uchar Coils) const;
 
@@ -218,7 +222,9 @@ private:
     void SendText(const QString& sText);
     // The log name of a test; empty, with the fault noted, when there is none.
     QString TestLogName(REGRESSION_TEST_E eTest, const char* pTestName, const QString& sBase, int nRate);
-    void CloseLog(REGRESSION_TEST_E eTest);
+    void CloseLog();
+    // Closes the log and shows the test ended.
+    void EndTest(REGRESSION_TEST_E eTest);
     void SetStatus(REGRESSION_TEST_E eTest, const QString& sText);
     void BeginTest(REGRESSION_TEST_E eTest);
     void CountCycle(REGRESSION_TEST_E eTest, bool bPassed);

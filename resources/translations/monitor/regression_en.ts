@@ -171,8 +171,8 @@
         <translation>%1 of %2 cycles passed</translation>
     </message>
     <message>
-        <source>%1 of %2 cycles reacquired</source>
-        <translation>%1 of %2 cycles reacquired</translation>
+        <source>%1 cycles of RF break and restore</source>
+        <translation>%1 cycles of RF break and restore</translation>
     </message>
     <message>
         <source>%1 of %2 upgrades completed</source>
@@ -205,10 +205,6 @@
     <message>
         <source>no start-up banner after the factory reset</source>
         <translation>no start-up banner after the factory reset</translation>
-    </message>
-    <message>
-        <source>no RTK fixed position after the RF came back</source>
-        <translation>no RTK fixed position after the RF came back</translation>
     </message>
     <message>
         <source>the upgrade failed</source>

@@ -171,8 +171,8 @@
         <translation>%2 次中 %1 次通过</translation>
     </message>
     <message>
-        <source>%1 of %2 cycles reacquired</source>
-        <translation>%2 次中 %1 次重新固定</translation>
+        <source>%1 cycles of RF break and restore</source>
+        <translation>射频断开与恢复 %1 次</translation>
     </message>
     <message>
         <source>%1 of %2 upgrades completed</source>
@@ -205,10 +205,6 @@
     <message>
         <source>no start-up banner after the factory reset</source>
         <translation>恢复出厂后没有启动信息</translation>
-    </message>
-    <message>
-        <source>no RTK fixed position after the RF came back</source>
-        <translation>射频恢复后没有 RTK 固定解</translation>
     </message>
     <message>
         <source>the upgrade failed</source>

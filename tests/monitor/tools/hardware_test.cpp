@@ -364,23 +364,38 @@ TEST_F(HardwareTest, RowsFollowTheBoardsAndBadRowsAreRefused)
 
 TEST(HardwareFirmware, TheVersionMustNameTheImage)
 {
+    // Before an upgrade the whole version is looked for in the image's path;
+    // after it, the first 6 characters of what the upgraded board reports,
+    // "RN" aside.
     struct CASE_T
     {
         const char* Version;
         const char* Image;
         bool Matches;
+        bool UpgradedMatches;
     };
     const CASE_T cases[] = {
-        {"RN1.2.3", "/img/1.2.3_x.img", true},
-        {"RN1.2.3", "/img/1.2.4_x.img", false},
-        {"", "/img/1.2.3_x.img", false},
-        {"RN", "/img/RN.img", false},
-        {"1.2.3", "/fw/1.2.3/ZV_1.2.4.img", false},
-        {"R3.1.0", "/fw/ZV100_R3.1.0.img", true},
+        {"RN1.2.3", "/img/1.2.3_x.img", true, true},
+        {"RN1.2.3", "/img/1.2.4_x.img", false, false},
+        {"", "/img/1.2.3_x.img", false, false},
+        {"RN", "/img/RN.img", false, false},
+        {"R3.1.0", "/fw/ZV100_R3.1.0.img", true, true},
+        // A folder named after the version names the image in it.
+        {"R3.1.0", "/fw/R3.1.0/zv100.img", true, true},
+        {"1.2.3", "/fw/1.2.3/ZV_1.2.4.img", true, true},
+        // A version with a build number: the image names only its release.
+        {"RN3.1.0.77", "/fw/ZV100_3.1.0.img", false, true},
+        {"R3.1.0_b77", "/fw/ZV100_R3.1.0.img", false, true},
+        {"RN3.0.9", "/fw/ZV100_3.1.0.img", false, false},
+        // Not "3.1." alone: the board did not take the image.
+        {"RN3.1.0", "/fw/ZV100_3.1.5.img", false, false},
     };
     for (const CASE_T& c : cases)
-        EXPECT_EQ(FirmwareMatchesImage(QString::fromUtf8(c.Version), QString::fromUtf8(c.Image)), c.Matches)
-            << c.Version << " " << c.Image;
+    {
+        const QString sVersion = QString::fromUtf8(c.Version), sImage = QString::fromUtf8(c.Image);
+        EXPECT_EQ(FirmwareMatchesImage(sVersion, sImage), c.Matches) << c.Version << " " << c.Image;
+        EXPECT_EQ(UpgradedFirmwareMatchesImage(sVersion, sImage), c.UpgradedMatches) << c.Version << " " << c.Image;
+    }
 }
 
 // A board that never answers its version query (opened in professional mode,

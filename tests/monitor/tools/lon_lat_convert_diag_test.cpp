@@ -64,6 +64,33 @@ TEST_F(LonLatWindow, PositionsInEveryForm)
     EXPECT_EQ(Press("pConvertButton"), QString());
     EXPECT_EQ(Text("pOutLatDegreeEdit"), QStringLiteral("-0.500000Degree"));
     EXPECT_EQ(Text("pOutLonDegreeEdit"), QStringLiteral("10.100000Degree"));
+    // The same form out as in: the outputs are the texts typed, once they read.
+    pOut->setCurrentIndex(QLonAndLatConvertDiag::POS_FORM_DMS);
+    EXPECT_EQ(Press("pConvertButton"), QString());
+    EXPECT_EQ(Text("pOutLatDmsEdit"), QStringLiteral("-0Degree 30' 0'' "));
+    EXPECT_EQ(Text("pOutLonDmsEdit"), QStringLiteral("10Degree 6' 0'' "));
+    const struct
+    {
+        int Form;
+        const char *Lat, *Lon, *LatOut, *LonOut;
+    } same[] = {
+        {QLonAndLatConvertDiag::POS_FORM_DEGREE, "31.2", "-114.25", "pOutLatDegreeEdit", "pOutLonDegreeEdit"},
+        {QLonAndLatConvertDiag::POS_FORM_NMEA, "3112.3456", "-11402.2995", "pOutLatNmeaEdit", "pOutLonNmeaEdit"},
+    };
+    for (const auto& c : same)
+    {
+        pIn->setCurrentIndex(c.Form);
+        pOut->setCurrentIndex(c.Form);
+        Type("pInputLatlineEdit", QString::fromLatin1(c.Lat));
+        Type("pInputLonlineEdit", QString::fromLatin1(c.Lon));
+        EXPECT_EQ(Press("pConvertButton"), QString());
+        EXPECT_EQ(Text(c.LatOut), QString::fromLatin1(c.Lat));
+        EXPECT_EQ(Text(c.LonOut), QString::fromLatin1(c.Lon));
+    }
+    // Text that does not read as a position is still refused.
+    Type("pInputLatlineEdit", QStringLiteral("3160.5"));
+    EXPECT_EQ(Press("pConvertButton"), QStringLiteral("Error|The minutes and seconds must be below 60!"));
+    EXPECT_EQ(Text("pOutLatNmeaEdit"), QStringLiteral("3112.3456"));
 
     // All three forms from a sentence of the southern and eastern hemispheres.
     Child<QCheckBox>("pThreeFormatCheckBox")->setChecked(true);

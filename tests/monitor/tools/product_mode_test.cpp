@@ -183,13 +183,17 @@ TEST_F(ProductModeTest, ABatchOfGoldenBoardsIsConfiguredAndUpdatedOneScriptPerBo
     ASSERT_TRUE(WaitUntil([&] { return Calls().size() == 4; }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return Cell(0, 3) == QStringLiteral("Updated"); }, 30000));
 
-    // After Cancel a reset sends nothing, and Start can be pressed again.
+    // After Cancel a reset sends nothing, and the list that ran cannot be
+    // started again; the next batch's list can.
+    QPushButton* pStart = Shell.ProductMode.findChild<QPushButton*>(QStringLiteral("StartButton"));
     Shell.ProductMode.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
-    EXPECT_TRUE(Shell.ProductMode.findChild<QPushButton*>(QStringLiteral("StartButton"))->isEnabled());
+    EXPECT_FALSE(pStart->isEnabled());
     Rx[0]->Net().ClearReceived();
     Shell.ProductMode.OnProductBoardReset(Shell.Tabs.GetPortUniqueID(0));
     QTest::qWait(600);
     EXPECT_EQ(Rx[0]->Net().Received(), std::string());
+    Refresh(QStringLiteral("192.168.1.100"), Image);
+    EXPECT_TRUE(pStart->isEnabled());
 }
 
 // Production mode is on from the start: a listed Golden board that resets

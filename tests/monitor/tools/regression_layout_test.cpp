@@ -41,7 +41,9 @@ TEST_P(RegressionLayoutTest, TheBenchAndItsDialogsShowTheirTextsUncut)
     timing.SecondMs = 1;
     b.Bench.SetTiming(timing);
     b.Open(root.path());
-    // One board has run its commands; the other shows what it will run.
+    // One board has run its commands and half an hour of reacquisition (no
+    // cycle); the other shows what it will run.
+    b.SetCell(0, QRegressionDiag::COL_RECAQ, QStringLiteral("0.5"));
     b.SetCell(0, QRegressionDiag::COL_COMMAND, root.filePath("cmd.txt"));
     b.Bench.RowCheckBox(0)->setChecked(true);
     b.Bench.OnOKBtnClicked();

@@ -1,7 +1,7 @@
 // The regression worker against a stand-in for the bench and one board that
 // answers its requests after delays, as a port does: every test's commands,
 // log names and statuses; a reset answered only by the banner that follows
-// its own request and a fix that came after it; reacquisition found or not;
+// its own request and a fix that came after it; RF break and restore cycles;
 // the firmware sequence at every listed rate, failed and stuck upgrades and
 // the power cycle through the relay (or its refusal when the relay port is
 // not open); a stop in the middle of any wait; and the log names.
@@ -13,6 +13,7 @@
 #include <QTextCodec>
 #include <QTimer>
 #include <functional>
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include "monitor/parsing/status_msg_parser.h"
@@ -285,47 +286,62 @@ TEST(RegressionMethod, ABoardWithoutAFixOrABannerFailsItsCyclesAndSaysWhy)
     EXPECT_EQ(freset.Faults.at(0).Kind, REGRESSION_FAULT_NO_FRESET_REPLY);
 }
 
-TEST(RegressionMethod, ReacquisitionRunsWholeHoursAndCountsTheCyclesThatFoundTheirFixAgain)
+TEST(RegressionMethod, ReacquisitionBreaksAndRestoresTheRfForWholeHoursWithoutWaitingForAFix)
 {
     QTemporaryDir root;
-    BoardDouble good(1), bad(1), none(1);
-    bad.bFixAfterRf = true;
-    // The good board's fix comes within ms of its RF; only the bad board's wait runs out.
-    good.AnswerLimitsInSecondsOf(20);
-    // The bad board never fixes again once its RF was cut.
-    QObject::connect(&bad.Worker, &QRegressionMethod::SignalSendSerialComMsg, &bad,
-                     [&bad](uint, const QByteArray& d)
+    BoardDouble good(1), deaf(1), none(1);
+    // The deaf board never fixes again once its RF was cut; its cycles keep
+    // the pace of the good board's, the waits drawn at the start of their ranges.
+    QObject::connect(&deaf.Worker, &QRegressionMethod::SignalSendSerialComMsg, &deaf,
+                     [&deaf](uint, const QByteArray& d)
                      {
                          if (d.startsWith("set BREAKRF 0"))
-                             bad.bFixAfterRf = false;
+                             deaf.bFixAfterRf = false;
                      });
+    std::mutex drawLock;
+    QList<QPair<int, int>> draws;
+    deaf.Timing.Random = [&](int a, int b)
+    {
+        std::lock_guard<std::mutex> lock(drawLock);
+        draws.append({a, b});
+        return a;
+    };
+    deaf.Worker.SetTiming(deaf.Timing);
     QElapsedTimer clock;
     clock.start();
     good.Start(Row({{3, "1.9"}, {7, "B"}}), root.path());
-    bad.Start(Row({{0, "COM5"}, {3, "1"}, {6, "10"}}), root.path());
+    deaf.Start(Row({{0, "COM5"}, {3, "1"}, {6, "10"}}), root.path());
     none.Start(Row({{0, "COM6"}, {3, "0.5"}}), root.path());
     ASSERT_TRUE(none.Finish());
     ASSERT_TRUE(good.Finish());
-    ASSERT_TRUE(bad.Finish());
+    ASSERT_TRUE(deaf.Finish());
     // One hour of 1 ms seconds, the last cycle begun before its end.
     EXPECT_GE(clock.elapsed(), 3600);
 
-    EXPECT_EQ(good.Events.value(0), QStringLiteral("log COM3_115200_1_ReacqTest_B_0hz_1.log"));
-    EXPECT_EQ(good.Texts.value(0), QStringLiteral("set BREAKRF 0\r\n"));
-    EXPECT_EQ(good.Texts.value(1), QStringLiteral("set BREAKRF 111111111\r\n"));
+    EXPECT_EQ(good.Events, QStringList({"log COM3_115200_1_ReacqTest_B_0hz_1.log", "close"}));
     const REGRESSION_RESULT_T g = good.Worker.GetSummary().Tests[REGRESSION_RECAQ];
     EXPECT_GE(g.Cycles, 2);
-    EXPECT_EQ(g.Passed, g.Cycles);
+    EXPECT_EQ(good.Texts.size(), 2 * g.Cycles);
+    for (int i = 0; i < good.Texts.size(); ++i)
+        EXPECT_EQ(good.Texts.at(i), i % 2 == 0 ? QStringLiteral("set BREAKRF 0\r\n")
+                                               : QStringLiteral("set BREAKRF 111111111\r\n"))
+            << i;
     EXPECT_EQ(good.Worker.GetStatusTexts().value(REGRESSION_RECAQ), QStringLiteral("End of test"));
 
-    EXPECT_EQ(bad.Texts.value(0),
+    EXPECT_EQ(deaf.Texts.value(0),
               QStringLiteral("inscommand disable\r\nunlogall\r\nlog np10\r\nsaveconfig\r\nsaveconfig\r\n"));
-    EXPECT_EQ(bad.Events.value(0), QStringLiteral("log COM5_ReacqTest__10hz_1.log"));
-    const REGRESSION_RESULT_T b = bad.Worker.GetSummary().Tests[REGRESSION_RECAQ];
-    EXPECT_GT(b.Cycles, 0);
-    EXPECT_EQ(b.Passed, 0);
-    ASSERT_EQ(b.Faults.size(), b.Cycles);
-    EXPECT_EQ(b.Faults.at(0).Kind, REGRESSION_FAULT_NOT_REACQUIRED);
+    EXPECT_EQ(deaf.Events.value(0), QStringLiteral("log COM5_ReacqTest__10hz_1.log"));
+    const REGRESSION_RESULT_T d = deaf.Worker.GetSummary().Tests[REGRESSION_RECAQ];
+    EXPECT_TRUE(d.Faults.isEmpty());
+    // Each cycle: RF off for a draw from [60, 180), on for a draw from [2, 60).
+    std::lock_guard<std::mutex> lock(drawLock);
+    ASSERT_EQ(draws.size(), 2 * d.Cycles);
+    for (int i = 0; i < draws.size(); ++i)
+        EXPECT_EQ(draws.at(i), i % 2 == 0 ? qMakePair(60, 180) : qMakePair(2, 60)) << i;
+    // 62 s a cycle: about 58 in the hour. A wait for a fix that never comes
+    // (179 s) would have left room for 15.
+    EXPECT_GE(d.Cycles, 30);
+    EXPECT_LE(d.Cycles, 59);
 
     // Half an hour runs no cycle, yet its log is opened and closed.
     EXPECT_EQ(none.Events, QStringList({"log COM6_ReacqTest__0hz_1.log", "close"}));
@@ -375,7 +391,8 @@ TEST(RegressionMethod, FirmwareRunsTheSequenceAtEveryListedRateAndPowerCyclesASt
     EXPECT_EQ(board.Events.mid(board.Events.size() - 2), QStringList({"quiet 0", "close"}));
     EXPECT_EQ(board.Events.count(QStringLiteral("request 2")), 30);
     EXPECT_EQ(board.Events.count(QStringLiteral("relay off 2")), 1);
-    EXPECT_EQ(board.Worker.GetStatusTexts().value(REGRESSION_SERIAL_UPDATE), QStringLiteral("End of test"));
+    // The progress stays at the last upgrade: the test shows no end of its own.
+    EXPECT_EQ(board.Worker.GetStatusTexts().value(REGRESSION_SERIAL_UPDATE), QStringLiteral("29//30"));
 
     // The stuck board's power was cut on its own channel and restored.
     EXPECT_EQ(board.Relay, QList<QByteArray>({RelayFrame(3, 0x02), RelayFrame(3, 0x00)}));
@@ -422,16 +439,19 @@ TEST(RegressionMethod, APowerCycleWithoutAnOpenRelayPortIsReportedAndSendsNothin
     }
 }
 
-TEST(RegressionMethod, CommandsAreSentOneALineAsWritten)
+TEST(RegressionMethod, EachCommandLineIsSentAsWrittenThenItsFirstWordOneASecond)
 {
     QTemporaryDir root;
-    const QString sFile = WriteFile(root, "cmd.txt", "log versiona\n\n  log bestposa ontime 1\r\nunlogall\n");
-    BoardDouble board;
+    const QString sFile = WriteFile(root, "cmd.txt", "log versiona\n\n  log bestposa ontime 1\r\nunlogall");
+    BoardDouble board(20);
     board.Start(Row({{5, sFile}}), root.path());
     ASSERT_TRUE(board.Finish());
-    EXPECT_EQ(board.Texts, QStringList({"log versiona\r\n", "log bestposa ontime 1\r\n", "unlogall\r\n"}));
+    EXPECT_EQ(board.Texts, QStringList({"log versiona\n\r\n", "log\r\n", "  log bestposa ontime 1\r\n\r\n",
+                                        "log\r\n", "unlogall\r\n", "unlogall\r\n"}));
     EXPECT_EQ(board.Events, QStringList({"log COM3_115200_1_CommandTest__0hz_1.log", "close"}));
-    EXPECT_EQ(board.Worker.GetSummary().Tests[REGRESSION_COMMAND].Passed, 3);
+    EXPECT_EQ(board.Worker.GetSummary().Tests[REGRESSION_COMMAND].Passed, 6);
+    // The test shows no progress of its own.
+    EXPECT_EQ(board.Worker.GetStatusTexts().value(REGRESSION_COMMAND), QString());
 
     // A file that cannot be read sends nothing and says so.
     BoardDouble missing;
@@ -487,6 +507,11 @@ TEST(RegressionMethod, AStopEndsEveryWaitAtOnceAndNeverLeavesABoardPoweredOff)
         if (QLatin1String(c.Name) == QLatin1String("relay"))
         {
             EXPECT_EQ(board.Relay, QList<QByteArray>({RelayFrame(1, 0x08), RelayFrame(1, 0x00)}));
+        }
+        // Stopped with its RF off, the board gets it back.
+        if (QLatin1String(c.Name) == QLatin1String("recaq"))
+        {
+            EXPECT_EQ(board.Texts, QStringList({"set BREAKRF 0\r\n", "set BREAKRF 111111111\r\n"}));
         }
     }
     EXPECT_EQ(QRegressionMethod::LiveThreads(), 0);
@@ -645,8 +670,11 @@ TEST(RegressionFiles, ImageListsAndCommandFilesReadAsTheirUsersWriteThem)
         EXPECT_EQ(images.Image[0], c.Image1) << c.Bytes.toStdString();
         EXPECT_EQ(images.Image[1], c.Image2) << c.Bytes.toStdString();
     }
-    EXPECT_EQ(ParseRegressionCommands("log versiona\n\n  log bestposa ontime 1\r\nunlogall\rfreset\r\n\t\r\n"),
-              QStringList({"log versiona", "log bestposa ontime 1", "unlogall", "freset"}));
+    // Two commands a line: the line with its own end, then its first word.
+    EXPECT_EQ(ParseRegressionCommands("log versiona\n\n  log bestposa ontime 1\r\nunlogall\rfreset\r\n\t\r\nversiona"),
+              QStringList({"log versiona\n\r\n", "log\r\n", "  log bestposa ontime 1\r\n\r\n", "log\r\n",
+                           "unlogall\r\r\n", "unlogall\r\n", "freset\r\n\r\n", "freset\r\n", "versiona\r\n",
+                           "versiona\r\n"}));
 
     // The readers: a file at its bound is read, one byte more is refused, as is a folder.
     QTemporaryDir dir;
