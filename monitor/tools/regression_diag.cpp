@@ -322,7 +322,7 @@ void QRegressionDiag::RefreshBoardTable()
     for (int i = 0; i < m_BoardIDs.size(); ++i)
     {
         const int nTab = m_pPortTab->GetTabIndexByPortID(m_BoardPortIDs.at(i));
-        const QString sTabText = nTab >= 0 ? m_pPortTab->tabText(nTab) : QString();
+        const QString sTabText = nTab >= 0 ? m_pPortTab->GetTabName(nTab) : QString();
         const QString& sID = m_BoardIDs.at(i);
         if (!m_Rows.contains(sID))
         {

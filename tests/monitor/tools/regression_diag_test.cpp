@@ -66,6 +66,12 @@ TEST(RegressionDiag, ListsEachBoardOnASerialPortOnceAndKeepsTheLogRootItWasGiven
     ASSERT_TRUE(relay.Plug());
     ASSERT_NE(b.OpenRelay(relay.Name()), nullptr);
 
+    // A board whose view is paused is listed under its port's name, without
+    // the tab's mark: the name goes into the board's log file names.
+    b.Shell.Tabs.setCurrentIndex(0);
+    b.Shell.Tabs.OnTriggerCurTxViewStopShow();
+    ASSERT_TRUE(b.Shell.Tabs.tabText(0).endsWith(QStringLiteral("-Pause")));
+
     b.Shell.Prompt.Texts = {sRoot};
     b.Bench.OnShowDialog();
     ASSERT_TRUE(b.Bench.isVisible());
