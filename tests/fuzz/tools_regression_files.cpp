@@ -1,7 +1,8 @@
 // The regression bench's image list and command file: any bytes give two
-// image paths and a list of commands that are single trimmed lines, and the
-// readers give the same from a file, or refuse one beyond their bound (an
-// input whose first byte is 0xFF is padded past it).
+// image paths that are single trimmed lines and pairs of commands, each ended
+// by CR LF: a line of the file with at most its own line end, then that
+// line's first word; the readers give the same from a file, or refuse one
+// beyond their bound (an input whose first byte is 0xFF is padded past it).
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
@@ -26,6 +27,28 @@ bool OneTrimmedLine(const QString& s)
     return !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')) && s == s.trimmed();
 }
 
+// A command of the file's pair: the line as written, its own line end kept,
+// then the line's first word, each followed by CR LF.
+bool CommandPair(const QString& sLine, const QString& sWord)
+{
+    const QString sCrLf = QStringLiteral("\r\n");
+    if (!sLine.endsWith(sCrLf) || !sWord.endsWith(sCrLf))
+        return false;
+    QString sText = sLine.chopped(2);
+    if (sText.endsWith(QLatin1Char('\n')))
+        sText.chop(1);
+    if (sText.endsWith(QLatin1Char('\r')))
+        sText.chop(1);
+    const QString sFirst = sWord.chopped(2);
+    if (sFirst.isEmpty() || sText.trimmed().isEmpty())
+        return false;
+    for (QChar c : sFirst)
+        if (c.isSpace())
+            return false;
+    return !sText.contains(QLatin1Char('\r')) && !sText.contains(QLatin1Char('\n')) &&
+           sText.trimmed().startsWith(sFirst);
+}
+
 // One scratch file for the run, removed with its folder at the end.
 QString Scratch()
 {
@@ -42,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     for (const QString& s : images.Image)
         Check(OneTrimmedLine(s));
     const QStringList commands = ParseRegressionCommands(bytes);
-    for (const QString& s : commands)
-        Check(!s.isEmpty() && OneTrimmedLine(s));
-    Check(commands.size() <= bytes.count('\n') + bytes.count('\r') + 1);
+    Check(commands.size() % 2 == 0);
+    for (int i = 0; i + 1 < commands.size(); i += 2)
+        Check(CommandPair(commands.at(i), commands.at(i + 1)));
+    Check(commands.size() <= 2 * (bytes.count('\n') + bytes.count('\r') + 1));
 
     const bool bBeyond = !bytes.isEmpty() && static_cast<uint8_t>(bytes.at(0)) == 0xFF;
     if (bBeyond)
