@@ -643,7 +643,7 @@ TEST_F(RinexObsReader, HalfCycleIndicatorsLeaveTheParityUnknown)
 {
     std::string s;
     s += H("     3.03           OBSERVATION DATA    G", "RINEX VERSION / TYPE");
-    s += H("teqlike 1.2         Other Agency        20160512 000000 UTC", "PGM / RUN BY / DATE");
+    s += H("cnvobs 1.2          Other Agency        20160512 000000 UTC", "PGM / RUN BY / DATE");
     s += H("G    4 C1C L1C C2W L2W", "SYS / # / OBS TYPES");
     s += H("  2016     5    12     0     0    0.0000000     GPS", "TIME OF FIRST OBS");
     s += H("", "END OF HEADER");
