@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
@@ -554,10 +555,20 @@ bool FlexManager::SaveJsonFile(const QByteArray& Layout)
     const int nStatus = CheckConfigFile(sPath, LAYOUT_FILE_MAX_BYTES);
     if (nStatus != CONFIG_FILE_OK && nStatus != CONFIG_FILE_MISSING)
         return false;
-    QSettings settings(sPath, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Flex"), Layout);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    const auto write = [&sPath, &Layout]
+    {
+        QSettings settings(sPath, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Flex"), Layout);
+        settings.sync();
+        return settings.status();
+    };
+    const QSettings::Status eStatus = write();
+    if (eStatus != QSettings::FormatError)
+        return eStatus == QSettings::NoError;
+    // Settings that cannot parse the file keep its damaged lines beside the
+    // layout and report the save as failed. The file holds the layout alone,
+    // which the start could not read either: a new file takes its place.
+    return QFile::remove(sPath) && write() == QSettings::NoError;
 }
 
 bool FlexManager::load(const QByteArray& Data, const QMap<QString, QWidget*>& Parents)

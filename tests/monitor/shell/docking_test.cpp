@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -224,6 +225,31 @@ TEST_F(DockingTest, LayoutSavedAtExitComesBackWithThisRunsWindows)
     EXPECT_EQ(pManager->dockWidgets().size(), 4);
     ASSERT_EQ(second.Containers().size(), 1);
     EXPECT_EQ(second.pTabs->parentWidget(), second.Containers().at(0));
+}
+
+// A layout file that settings cannot parse (a section header broken over two
+// lines, NUL bytes in its value, as a damaged disk leaves it) is replaced by
+// the layout saved at exit: settings would keep its damaged lines beside the
+// layout and say the save failed.
+TEST_F(DockingTest, ALayoutFileSettingsCannotParseIsReplacedByTheLayoutSavedAtExit)
+{
+    const QString sPath = FlexManager::LayoutFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(sPath).absolutePath()));
+    {
+        QFile file(sPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const char damaged[] = "[Genera\nl]\nFlex=@ByteArray(ZV\0ZVFX\0\0\0\x01\0\0\0\x02\0MFX";
+        file.write(damaged, sizeof damaged - 1);
+    }
+    MainWindowStandIn window;
+    ASSERT_EQ(window.Containers().size(), 1);
+    window.Actions[DOCK_SKY_PLOT]->trigger();
+    const QByteArray layout = FlexManager::instance()->save();
+    EXPECT_TRUE(FlexManager::instance()->SaveJsonFile(layout));
+    QSettings saved(sPath, QSettings::IniFormat);
+    EXPECT_EQ(saved.status(), QSettings::NoError);
+    EXPECT_EQ(saved.allKeys(), QStringList(QStringLiteral("Flex")));
+    EXPECT_EQ(FlexManager::instance()->LoadJsonFile(), layout);
 }
 
 TEST_F(DockingTest, ALayoutFileThatIsNotReadIsToldOnceTheDefaultLayoutIsUsedAndTheFileIsLeftAsItIs)
