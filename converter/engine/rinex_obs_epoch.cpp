@@ -235,6 +235,16 @@ void ListRinex2Columns(const RinexObsHeader* pHeader, RinexEpochLayout* pLayout)
         add(pHeader->szRinex2Types[i], -1);
 }
 
+// Whether a column of the RINEX 2 record takes a signal of system s: its
+// pseudorange code, or its band for the phase, Doppler and strength.
+bool Rinex2ColumnTakes(const RinexEpochLayout::Rinex2Column& col, uint32_t s, const Rinex2Signal& sig)
+{
+    if (col.nSystem >= 0 && col.nSystem != static_cast<int>(s))
+        return false;
+    const bool bPseudorange = col.szType[0] == 'C' || col.szType[0] == 'P';
+    return bPseudorange ? std::strcmp(sig.szPseudorange, col.szType) == 0 : sig.cBand == col.szType[1];
+}
+
 template <typename Out>
 bool Rinex2Satellite(Out& out, const EpochIndexEntry& entry, const uint8_t* pLli, const RinexEpochLayout& layout)
 {
@@ -255,16 +265,9 @@ bool Rinex2Satellite(Out& out, const EpochIndexEntry& entry, const uint8_t* pLli
         const bool bPseudorange = cKind == 'C' || cKind == 'P';
         // The slot whose signal this column holds; the lowest rank where two share it.
         int j = -1;
-        if (col.nSystem < 0 || col.nSystem == static_cast<int>(s))
-            for (uint32_t k = 0; k < entry.nSlotCount; ++k)
-            {
-                if (!aKnown[k])
-                    continue;
-                const bool bMatch = bPseudorange ? std::strcmp(aSignals[k].szPseudorange, col.szType) == 0
-                                                 : aSignals[k].cBand == col.szType[1];
-                if (bMatch && (j < 0 || aSignals[k].nRank < aSignals[j].nRank))
-                    j = static_cast<int>(k);
-            }
+        for (uint32_t k = 0; k < entry.nSlotCount; ++k)
+            if (aKnown[k] && Rinex2ColumnTakes(col, s, aSignals[k]) && (j < 0 || aSignals[k].nRank < aSignals[j].nRank))
+                j = static_cast<int>(k);
         const ObsSignalSlot* pSlot = j >= 0 ? &entry.Slots[j] : nullptr;
         bool bValue = false;
         if (pSlot && bPseudorange && PseudorangeKnown(*pSlot))
@@ -328,30 +331,20 @@ const RinexEpochLayout& LayoutOf(const RinexObsHeader* pHeader)
     return layout;
 }
 
-// Whether a column of the RINEX 2 record takes the signal: its pseudorange
-// code, or its band for the phase, Doppler and strength.
-bool Rinex2ColumnTakes(const Rinex2Signal& sig, uint32_t s, const RinexEpochLayout& layout)
-{
-    for (uint32_t i = 0; i < layout.nRinex2Columns; ++i)
-    {
-        const RinexEpochLayout::Rinex2Column& col = layout.aRinex2Columns[i];
-        if (col.nSystem >= 0 && col.nSystem != static_cast<int>(s))
-            continue;
-        const bool bPseudorange = col.szType[0] == 'C' || col.szType[0] == 'P';
-        if (bPseudorange ? std::strcmp(sig.szPseudorange, col.szType) == 0 : sig.cBand == col.szType[1])
-            return true;
-    }
-    return false;
-}
-
 bool SignalHeld(const ObsSignalSlot& slot, uint32_t s, const RinexEpochLayout& layout, HeaderCodes& codes)
 {
     if (!RinexSystemWritten(layout.pHeader, s))
         return false;
     if (layout.nVersion < 300)
     {
+        // Held when a column takes it by the writer's own rule.
         Rinex2Signal sig;
-        return SignalCodeToRinex2(slot.nObsCode, s, layout.nVersion, &sig) && Rinex2ColumnTakes(sig, s, layout);
+        if (!SignalCodeToRinex2(slot.nObsCode, s, layout.nVersion, &sig))
+            return false;
+        for (uint32_t i = 0; i < layout.nRinex2Columns; ++i)
+            if (Rinex2ColumnTakes(layout.aRinex2Columns[i], s, sig))
+                return true;
+        return false;
     }
     const RinexSystemBlock& block = layout.pHeader->Systems[s];
     const uint32_t nColumns = std::min<uint32_t>(block.nCodeCount, RINEX_MAX_CODES);
