@@ -134,13 +134,10 @@ int FindOpener(const std::string& sProcDir, dev_t Rdev)
         {
             if (!IsNumber(pFd->d_name))
                 continue;
-            const std::string link = fdDir + "/" + pFd->d_name;
-            // Sockets, pipes and the like name no file; only files are looked at.
-            char target[8];
-            if (::readlink(link.c_str(), target, sizeof(target)) <= 0 || target[0] != '/')
-                continue;
+            // What the descriptor refers to, relative to its folder; sockets,
+            // pipes and the like are no character device and are passed over.
             struct stat st;
-            if (::stat(link.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == Rdev)
+            if (::fstatat(::dirfd(pFds), pFd->d_name, &st, 0) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == Rdev)
             {
                 found = std::atoi(pEntry->d_name);
                 break;
