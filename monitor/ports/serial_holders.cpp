@@ -1,5 +1,7 @@
 #include "monitor/ports/serial_holders.h"
 
+#include "codec/text_helpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -188,13 +190,19 @@ SERIAL_HOLDER_ENV_T& SerialHolderEnv()
 
 int SerialReadLockPid(const std::string& sFile)
 {
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in)
+    // The lock folders are open to every user: a FIFO in place of the file
+    // would hold the read up for ever, and a device opened would raise its
+    // modem lines, so only a regular file is opened and read.
+    struct stat st;
+    if (::stat(sFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    FILE* pFile = OpenRegularFileForReading(sFile.c_str());
+    if (pFile == nullptr)
         return -1;
     // A lock file is a few bytes; more is not one.
     char data[64];
-    in.read(data, sizeof(data));
-    const size_t n = static_cast<size_t>(in.gcount());
+    const size_t n = std::fread(data, 1, sizeof(data), pFile);
+    std::fclose(pFile);
     const std::string text(data, n);
     const size_t first = text.find_first_not_of(" \t");
     const size_t last = text.find_last_not_of(" \t\r\n");
@@ -205,7 +213,7 @@ int SerialReadLockPid(const std::string& sFile)
         const long long pid = std::strtoll(text.c_str() + first, nullptr, 10);
         return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
     }
-    if (!bAscii && n == sizeof(int))
+    if (n == sizeof(int))
     {
         int pid = 0;
         std::memcpy(&pid, data, sizeof(pid));

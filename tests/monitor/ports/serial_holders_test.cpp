@@ -176,6 +176,20 @@ TEST_F(SerialHolders, ALockFileOfALiveProcessLocksTheDeviceAndAStaleOneDoesNot)
         ::tcsetattr(line.Slave, TCSANOW, &original);
     }
     EXPECT_EQ(-1, SerialReadLockPid(QFile::encodeName(dir.filePath("none")).toStdString()));
+
+    // A FIFO or a link to a device in place of a lock file (the lock folder
+    // is open to every user) is not read, which would wait for ever: it
+    // names no process, so the device counts as locked.
+    const std::string fifo =
+        QFile::encodeName(dir.filePath(QString::fromStdString("LCK.." + underscored))).toStdString();
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CUartProcess dev;
+    EXPECT_EQ(0, dev.ProbePort(line.Path.c_str()));
+    EXPECT_EQ(UART_OPEN_LOCK_FILE, dev.GetOpenFailure().Fault);
+    EXPECT_EQ(0, dev.GetOpenFailure().HolderPid);
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(0, ::symlink(line.Path.c_str(), fifo.c_str()));
+    EXPECT_EQ(-1, SerialReadLockPid(fifo));
 }
 
 TEST_F(SerialHolders, ExclusiveUseByAnotherDescriptorRefusesTheDevice)
