@@ -203,15 +203,16 @@ int SerialReadLockPid(const std::string& sFile)
     char data[64];
     const size_t n = std::fread(data, 1, sizeof(data), pFile);
     std::fclose(pFile);
-    const std::string text(data, n);
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    const bool bAscii = first != std::string::npos && last != std::string::npos && last >= first &&
-                        text.find_first_not_of("0123456789", first) > last;
-    if (bAscii)
+    const auto isText = [](char c) { return (c >= ' ' && c <= '~') || c == '\t' || c == '\r' || c == '\n'; };
+    if (n > 0 && std::all_of(data, data + n, isText))
     {
-        const long long pid = std::strtoll(text.c_str() + first, nullptr, 10);
-        return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+        // The id in ASCII, alone ("%10d\n") or followed by a blank and the
+        // names of the program and of its user.
+        const std::string text(data, n);
+        char* pEnd = nullptr;
+        const long long pid = std::strtoll(text.c_str(), &pEnd, 10);
+        const bool bEnded = *pEnd == '\0' || *pEnd == ' ' || *pEnd == '\t' || *pEnd == '\r' || *pEnd == '\n';
+        return pEnd != text.c_str() && bEnded && pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
     }
     if (n == sizeof(int))
     {

@@ -148,10 +148,15 @@ TEST_F(SerialHolders, ALockFileOfALiveProcessLocksTheDeviceAndAStaleOneDoesNot)
         // Stale: the process has ended; this process's own id is no other program.
         {"LCK.." + underscored, Ascii("%10d\n", static_cast<int>(EndedProcess())), UART_OPEN_OK, 0},
         {"LCK.." + underscored, Ascii("%10d\n", static_cast<int>(::getpid())), UART_OPEN_OK, 0},
+        // The id followed by the name of the program and of its user, as
+        // some terminal programs write it.
+        {"LCK.." + underscored, Ascii("%10d term root\n", live), UART_OPEN_LOCK_FILE, live},
+        {"LCK.." + underscored, Ascii("%10d term root\n", static_cast<int>(EndedProcess())), UART_OPEN_OK, 0},
         // A lock that names no process (being written, or garbage) is taken as held.
         {"LCK.." + underscored, QByteArray("garbage\n"), UART_OPEN_LOCK_FILE, 0},
         {"LCK.." + underscored, QByteArray(), UART_OPEN_LOCK_FILE, 0},
         {"LCK.." + underscored, QByteArray("99999999999999999999\n"), UART_OPEN_LOCK_FILE, 0},
+        {"LCK.." + underscored, Ascii("%dterm\n", live), UART_OPEN_LOCK_FILE, 0},
     };
     for (const auto& c : cases)
     {
