@@ -58,8 +58,10 @@ public:
     // Closes the device when open; always 1.
     int ClosePort();
     // Finds out whether the device could be opened, as OpenPort would, and
-    // closes it again without having changed its line settings or its modem
-    // lines. Returns 1 when it could, else 0 with the open failure set.
+    // closes it again without having changed its line settings or set its
+    // modem lines (the system raises DTR and RTS of a free port while it is
+    // open, and drops them at its close as the port's HUPCL setting says).
+    // Returns 1 when it could, else 0 with the open failure set.
     int ProbePort(const char* pName);
     // Closes the device and clears the name, error text and transmit area.
     void Reset();

@@ -1,5 +1,7 @@
 #include "monitor/ports/serial_holders.h"
 
+#include "codec/text_helpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -134,13 +136,10 @@ int FindOpener(const std::string& sProcDir, dev_t Rdev)
         {
             if (!IsNumber(pFd->d_name))
                 continue;
-            const std::string link = fdDir + "/" + pFd->d_name;
-            // Sockets, pipes and the like name no file; only files are looked at.
-            char target[8];
-            if (::readlink(link.c_str(), target, sizeof(target)) <= 0 || target[0] != '/')
-                continue;
+            // What the descriptor refers to, relative to its folder; sockets,
+            // pipes and the like are no character device and are passed over.
             struct stat st;
-            if (::stat(link.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == Rdev)
+            if (::fstatat(::dirfd(pFds), pFd->d_name, &st, 0) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == Rdev)
             {
                 found = std::atoi(pEntry->d_name);
                 break;
@@ -191,24 +190,31 @@ SERIAL_HOLDER_ENV_T& SerialHolderEnv()
 
 int SerialReadLockPid(const std::string& sFile)
 {
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in)
+    // The lock folders are open to every user: a FIFO in place of the file
+    // would hold the read up for ever, and a device opened would raise its
+    // modem lines, so only a regular file is opened and read.
+    struct stat st;
+    if (::stat(sFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    FILE* pFile = OpenRegularFileForReading(sFile.c_str());
+    if (pFile == nullptr)
         return -1;
     // A lock file is a few bytes; more is not one.
     char data[64];
-    in.read(data, sizeof(data));
-    const size_t n = static_cast<size_t>(in.gcount());
-    const std::string text(data, n);
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    const bool bAscii = first != std::string::npos && last != std::string::npos && last >= first &&
-                        text.find_first_not_of("0123456789", first) > last;
-    if (bAscii)
+    const size_t n = std::fread(data, 1, sizeof(data), pFile);
+    std::fclose(pFile);
+    const auto isText = [](char c) { return (c >= ' ' && c <= '~') || c == '\t' || c == '\r' || c == '\n'; };
+    if (n > 0 && std::all_of(data, data + n, isText))
     {
-        const long long pid = std::strtoll(text.c_str() + first, nullptr, 10);
-        return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+        // The id in ASCII, alone ("%10d\n") or followed by a blank and the
+        // names of the program and of its user.
+        const std::string text(data, n);
+        char* pEnd = nullptr;
+        const long long pid = std::strtoll(text.c_str(), &pEnd, 10);
+        const bool bEnded = *pEnd == '\0' || *pEnd == ' ' || *pEnd == '\t' || *pEnd == '\r' || *pEnd == '\n';
+        return pEnd != text.c_str() && bEnded && pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
     }
-    if (!bAscii && n == sizeof(int))
+    if (n == sizeof(int))
     {
         int pid = 0;
         std::memcpy(&pid, data, sizeof(pid));

@@ -59,8 +59,9 @@ struct SERIAL_HOLDER_ENV_T
 };
 SERIAL_HOLDER_ENV_T& SerialHolderEnv();
 
-// The process id written in a lock file, in ASCII (as "%10d\n") or as a
-// binary int; -1 when the file cannot be read, 0 when it holds no id.
+// The process id written in a lock file, in ASCII (as "%10d\n", or followed
+// by a blank and more words) or as a binary int; -1 when no regular file can
+// be read there (nothing, a FIFO, a device), 0 when it holds no id.
 int SerialReadLockPid(const std::string& sFile);
 
 // Looks for a lock file of a live process and for another process that has

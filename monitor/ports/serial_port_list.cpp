@@ -53,7 +53,6 @@ bool ListUdevTtyDevices(std::vector<SERIAL_UDEV_DEVICE_T>* pDevices)
         if (udev_device* pParent = udev_device_get_parent(pDevice))
         {
             device.bHasParent = true;
-            device.ParentSubsystem = text(udev_device_get_subsystem(pParent));
             device.ParentDriver = text(udev_device_get_driver(pParent));
         }
         pDevices->push_back(device);

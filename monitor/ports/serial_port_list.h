@@ -18,8 +18,7 @@ struct SERIAL_UDEV_DEVICE_T
     QString DevNode;   // "/dev/ttyS0"; empty for a device without a node
     QString SysName;   // "ttyS0"
     bool bHasParent = false;
-    QString ParentSubsystem; // "usb-serial", "serial-base", "platform", ...
-    QString ParentDriver;    // "ftdi_sio", "cdc_acm", "serial8250", "port", ...
+    QString ParentDriver; // "ftdi_sio", "cdc_acm", "serial8250", "port", ...
     // The serial core's port type (the device's "type" attribute); "0" for a
     // line without a UART behind it, empty when the device has none.
     QString Type;

@@ -301,19 +301,26 @@ TEST(SerialPortList, EveryTtyDeviceOnADeviceIsAPortButThe8250Placeholders)
     {
         const char* SysName;
         bool bParent;
-        const char* ParentSubsystem;
         const char* ParentDriver;
         const char* Type;
     } const devices[] = {
-        {"ttyS0", true, "serial-base", "port", "4"},       {"ttyS1", true, "serial-base", "port", "0"},
-        {"ttyS2", true, "platform", "serial8250", "4"},    {"ttyS3", true, "platform", "serial8250", "0"},
-        {"ttyS4", true, "platform", "serial8250", ""},     {"ttyS10", true, "pnp", "serial", "4"},
-        {"ttyAMA0", true, "amba", "uart-pl011", "32"},     {"ttymxc1", true, "platform", "imx-uart", "62"},
-        {"ttyTHS2", true, "platform", "serial-tegra", "5"}, {"ttyO2", true, "platform", "omap_uart", "4"},
-        {"ttyUSB0", true, "usb-serial", "ftdi_sio", ""},   {"ttyACM0", true, "usb", "cdc_acm", ""},
-        {"rfcomm0", false, "", "", ""},                    {"ttyGS0", false, "", "", ""},
-        {"tty1", false, "", "", ""},                       {"console", false, "", "", ""},
-        {"ptmx", false, "", "", ""},
+        {"ttyS0", true, "port", "4"},
+        {"ttyS1", true, "port", "0"},
+        {"ttyS2", true, "serial8250", "4"},
+        {"ttyS3", true, "serial8250", "0"},
+        {"ttyS4", true, "serial8250", ""},
+        {"ttyS10", true, "serial", "4"},
+        {"ttyAMA0", true, "uart-pl011", "32"},
+        {"ttymxc1", true, "imx-uart", "62"},
+        {"ttyTHS2", true, "serial-tegra", "5"},
+        {"ttyO2", true, "omap_uart", "4"},
+        {"ttyUSB0", true, "ftdi_sio", ""},
+        {"ttyACM0", true, "cdc_acm", ""},
+        {"rfcomm0", false, "", ""},
+        {"ttyGS0", false, "", ""},
+        {"tty1", false, "", ""},
+        {"console", false, "", ""},
+        {"ptmx", false, "", ""},
     };
     std::vector<SERIAL_UDEV_DEVICE_T> list;
     for (const auto& d : devices)
@@ -323,7 +330,6 @@ TEST(SerialPortList, EveryTtyDeviceOnADeviceIsAPortButThe8250Placeholders)
         device.SysName = d.SysName;
         device.DevNode = QString("/dev/") + d.SysName;
         device.bHasParent = d.bParent;
-        device.ParentSubsystem = d.ParentSubsystem;
         device.ParentDriver = d.ParentDriver;
         device.Type = d.Type;
         list.push_back(device);

@@ -148,10 +148,15 @@ TEST_F(SerialHolders, ALockFileOfALiveProcessLocksTheDeviceAndAStaleOneDoesNot)
         // Stale: the process has ended; this process's own id is no other program.
         {"LCK.." + underscored, Ascii("%10d\n", static_cast<int>(EndedProcess())), UART_OPEN_OK, 0},
         {"LCK.." + underscored, Ascii("%10d\n", static_cast<int>(::getpid())), UART_OPEN_OK, 0},
+        // The id followed by the name of the program and of its user, as
+        // some terminal programs write it.
+        {"LCK.." + underscored, Ascii("%10d term root\n", live), UART_OPEN_LOCK_FILE, live},
+        {"LCK.." + underscored, Ascii("%10d term root\n", static_cast<int>(EndedProcess())), UART_OPEN_OK, 0},
         // A lock that names no process (being written, or garbage) is taken as held.
         {"LCK.." + underscored, QByteArray("garbage\n"), UART_OPEN_LOCK_FILE, 0},
         {"LCK.." + underscored, QByteArray(), UART_OPEN_LOCK_FILE, 0},
         {"LCK.." + underscored, QByteArray("99999999999999999999\n"), UART_OPEN_LOCK_FILE, 0},
+        {"LCK.." + underscored, Ascii("%dterm\n", live), UART_OPEN_LOCK_FILE, 0},
     };
     for (const auto& c : cases)
     {
@@ -176,6 +181,20 @@ TEST_F(SerialHolders, ALockFileOfALiveProcessLocksTheDeviceAndAStaleOneDoesNot)
         ::tcsetattr(line.Slave, TCSANOW, &original);
     }
     EXPECT_EQ(-1, SerialReadLockPid(QFile::encodeName(dir.filePath("none")).toStdString()));
+
+    // A FIFO or a link to a device in place of a lock file (the lock folder
+    // is open to every user) is not read, which would wait for ever: it
+    // names no process, so the device counts as locked.
+    const std::string fifo =
+        QFile::encodeName(dir.filePath(QString::fromStdString("LCK.." + underscored))).toStdString();
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CUartProcess dev;
+    EXPECT_EQ(0, dev.ProbePort(line.Path.c_str()));
+    EXPECT_EQ(UART_OPEN_LOCK_FILE, dev.GetOpenFailure().Fault);
+    EXPECT_EQ(0, dev.GetOpenFailure().HolderPid);
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(0, ::symlink(line.Path.c_str(), fifo.c_str()));
+    EXPECT_EQ(-1, SerialReadLockPid(fifo));
 }
 
 TEST_F(SerialHolders, ExclusiveUseByAnotherDescriptorRefusesTheDevice)
