@@ -455,6 +455,7 @@ void QZvRecvConfig::FillPps(const READ_T<PPS_CONFIG_T>& Pps)
 void QZvRecvConfig::FillSatellites(const USER_CONFIG_T& Config)
 {
     m_LockoutMaskList.clear();
+    KeepCutoffFields();
     // Each system's page shows its own LOCKOUT line, ECUTOFF and RTKECUTOFF
     // values; a system the reply says nothing of stays unknown.
     for (int i = 0; i < Ui_RecvConfig::SAT_PAGE_COUNT; ++i)
@@ -483,13 +484,18 @@ void QZvRecvConfig::FillSatellites(const USER_CONFIG_T& Config)
     m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(m_iCutoffPage));
 }
 
+void QZvRecvConfig::KeepCutoffFields()
+{
+    m_ElevMaskList[m_iCutoffPage] = m_Ui.pElevMask->text();
+    m_RtkElevMaskList[m_iCutoffPage] = m_Ui.pRTKElevMask->text();
+}
+
 void QZvRecvConfig::OnCurrentTabChanged(int Index)
 {
     if (Index < 0 || Index >= Ui_RecvConfig::SAT_PAGE_COUNT)
         return;
-    // The fields keep what they show for the page left, and show the new page's own.
-    m_ElevMaskList[m_iCutoffPage] = m_Ui.pElevMask->text();
-    m_RtkElevMaskList[m_iCutoffPage] = m_Ui.pRTKElevMask->text();
+    // The fields show the new page's own.
+    KeepCutoffFields();
     m_iCutoffPage = Index;
     m_Ui.pElevMask->setText(m_ElevMaskList.value(Index));
     m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(Index));

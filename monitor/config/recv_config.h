@@ -141,6 +141,9 @@ private:
     void FillReference(const READ_T<FIX_POSITION_T>& Fix);
     void FillPps(const READ_T<PPS_CONFIG_T>& Pps);
     void FillSatellites(const USER_CONFIG_T& Config);
+    // What the cut-off fields show (the reply's, or what the user typed) is
+    // kept as the values of the satellite page in sight.
+    void KeepCutoffFields();
     void SetCheckBoxes(int iPage, uint Mask);
     // Boxes whose state is not known show as such until read or clicked.
     void SetBoxesUnknown(int iPage);

@@ -291,6 +291,14 @@ TEST_F(RecvConfigTest, FillsEveryPageFromItsReceiversUserConfigurationAmidItsLog
     EXPECT_EQ(W<QComboBox>("pPpsconfigPeriod")->currentText(), QStringLiteral("2000"));
     EXPECT_EQ(Text("pElevMask"), QStringLiteral("10.0"));
     EXPECT_FALSE(W<QLabel>("pPosHeight")->text().isEmpty());
+
+    // A cut-off typed on the page in sight stays through the next reply, and OK sends it.
+    Set("pElevMask", QStringLiteral("17.5"));
+    Ask();
+    ASSERT_TRUE(Replies());
+    EXPECT_EQ(Text("pElevMask"), QStringLiteral("17.5"));
+    const std::string sSent = Received(rx, pPort, [&] { Press("pGLOGEOK"); });
+    EXPECT_NE(sSent.find("ECUTOFF GLO 17.5\r\nRTKECUTOFF GLO 15.0\r\n"), std::string::npos) << sSent;
 }
 
 TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)
