@@ -109,6 +109,8 @@ QZvRecvConfig::QZvRecvConfig(QWidget* pParent) : QDialog(pParent)
     v.Watch(V_NTRIP_ENABLE, {ui.pNtripEnable});
     v.Watch(V_NTRIP_ROLE, {ui.pNtripSever, ui.pNtripClient});
     v.Watch(V_NTRIP_VERSION, {ui.pNtripFormat});
+    v.Watch(V_NTRIP_LINK,
+            {ui.pNtripNameText, ui.pPortText, ui.pNtripMountPoint, ui.pUsernameText, ui.pPasswordText});
     // The cut-off fields belong to the satellite page in sight.
     connect(ui.pElevMask, &QLineEdit::textEdited, this, [this] { m_pValues->SetTyped(V_CUTOFF_FIRST + m_iCutoffPage); });
     connect(ui.pRTKElevMask, &QLineEdit::textEdited, this,
@@ -299,11 +301,15 @@ void QZvRecvConfig::OnUpdateDiag(void* pPortTab)
 void QZvRecvConfig::FillNtrip(const READ_T<NTRIP_LINK_T>& Ntrip)
 {
     Ui_RecvConfig& ui = m_Ui;
-    for (int i : {V_NTRIP_ENABLE, V_NTRIP_ROLE, V_NTRIP_VERSION})
+    const int page[] = {V_NTRIP_ENABLE, V_NTRIP_ROLE, V_NTRIP_VERSION, V_NTRIP_LINK};
+    bool bTyped = false;
+    for (int i : page)
+    {
         m_pValues->SetRead(i, Ntrip.eState);
+        bTyped = bTyped || m_pValues->IsTyped(i);
+    }
     // What the user already chose or typed stays.
-    if (!Ntrip.IsRead() || m_pValues->IsTyped(V_NTRIP_ENABLE) || m_pValues->IsTyped(V_NTRIP_ROLE) ||
-        m_pValues->IsTyped(V_NTRIP_VERSION))
+    if (!Ntrip.IsRead() || bTyped)
         return;
     const NTRIP_LINK_T& n = Ntrip.Value;
     const QString sNoUser = QStringLiteral("\"\"");

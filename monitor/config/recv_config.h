@@ -127,6 +127,7 @@ private:
         V_NTRIP_ENABLE = V_RTK_CUTOFF_FIRST + Ui_RecvConfig::SAT_PAGE_COUNT,
         V_NTRIP_ROLE,
         V_NTRIP_VERSION,
+        V_NTRIP_LINK, // caster, port, mount point, user name and password
         V_COUNT
     };
 

@@ -292,11 +292,14 @@ TEST_F(RecvConfigTest, FillsEveryPageFromItsReceiversUserConfigurationAmidItsLog
     EXPECT_EQ(Text("pElevMask"), QStringLiteral("10.0"));
     EXPECT_FALSE(W<QLabel>("pPosHeight")->text().isEmpty());
 
-    // A cut-off typed on the page in sight stays through the next reply, and OK sends it.
+    // What the user typed stays through the next reply, and OK sends it: a
+    // cut-off on the page in sight, an NTRIP password.
     Set("pElevMask", QStringLiteral("17.5"));
+    Set("pPasswordText", QStringLiteral("n3w"));
     Ask();
     ASSERT_TRUE(Replies());
     EXPECT_EQ(Text("pElevMask"), QStringLiteral("17.5"));
+    EXPECT_EQ(Text("pPasswordText"), QStringLiteral("n3w"));
     const std::string sSent = Received(rx, pPort, [&] { Press("pGLOGEOK"); });
     EXPECT_NE(sSent.find("ECUTOFF GLO 17.5\r\nRTKECUTOFF GLO 15.0\r\n"), std::string::npos) << sSent;
 }
