@@ -109,8 +109,7 @@ QZvRecvConfig::QZvRecvConfig(QWidget* pParent) : QDialog(pParent)
     v.Watch(V_NTRIP_ENABLE, {ui.pNtripEnable});
     v.Watch(V_NTRIP_ROLE, {ui.pNtripSever, ui.pNtripClient});
     v.Watch(V_NTRIP_VERSION, {ui.pNtripFormat});
-    v.Watch(V_NTRIP_LINK,
-            {ui.pNtripNameText, ui.pPortText, ui.pNtripMountPoint, ui.pUsernameText, ui.pPasswordText});
+    v.Watch(V_NTRIP_LINK, {ui.pNtripNameText, ui.pPortText, ui.pNtripMountPoint, ui.pUsernameText, ui.pPasswordText});
     // The cut-off fields belong to the satellite page in sight.
     connect(ui.pElevMask, &QLineEdit::textEdited, this, [this] { m_pValues->SetTyped(V_CUTOFF_FIRST + m_iCutoffPage); });
     connect(ui.pRTKElevMask, &QLineEdit::textEdited, this,
