@@ -109,6 +109,7 @@ QZvRecvConfig::QZvRecvConfig(QWidget* pParent) : QDialog(pParent)
     v.Watch(V_NTRIP_ENABLE, {ui.pNtripEnable});
     v.Watch(V_NTRIP_ROLE, {ui.pNtripSever, ui.pNtripClient});
     v.Watch(V_NTRIP_VERSION, {ui.pNtripFormat});
+    v.Watch(V_NTRIP_LINK, {ui.pNtripNameText, ui.pPortText, ui.pNtripMountPoint, ui.pUsernameText, ui.pPasswordText});
     // The cut-off fields belong to the satellite page in sight.
     connect(ui.pElevMask, &QLineEdit::textEdited, this, [this] { m_pValues->SetTyped(V_CUTOFF_FIRST + m_iCutoffPage); });
     connect(ui.pRTKElevMask, &QLineEdit::textEdited, this,
@@ -299,11 +300,15 @@ void QZvRecvConfig::OnUpdateDiag(void* pPortTab)
 void QZvRecvConfig::FillNtrip(const READ_T<NTRIP_LINK_T>& Ntrip)
 {
     Ui_RecvConfig& ui = m_Ui;
-    for (int i : {V_NTRIP_ENABLE, V_NTRIP_ROLE, V_NTRIP_VERSION})
+    const int page[] = {V_NTRIP_ENABLE, V_NTRIP_ROLE, V_NTRIP_VERSION, V_NTRIP_LINK};
+    bool bTyped = false;
+    for (int i : page)
+    {
         m_pValues->SetRead(i, Ntrip.eState);
+        bTyped = bTyped || m_pValues->IsTyped(i);
+    }
     // What the user already chose or typed stays.
-    if (!Ntrip.IsRead() || m_pValues->IsTyped(V_NTRIP_ENABLE) || m_pValues->IsTyped(V_NTRIP_ROLE) ||
-        m_pValues->IsTyped(V_NTRIP_VERSION))
+    if (!Ntrip.IsRead() || bTyped)
         return;
     const NTRIP_LINK_T& n = Ntrip.Value;
     const QString sNoUser = QStringLiteral("\"\"");
@@ -455,6 +460,7 @@ void QZvRecvConfig::FillPps(const READ_T<PPS_CONFIG_T>& Pps)
 void QZvRecvConfig::FillSatellites(const USER_CONFIG_T& Config)
 {
     m_LockoutMaskList.clear();
+    KeepCutoffFields();
     // Each system's page shows its own LOCKOUT line, ECUTOFF and RTKECUTOFF
     // values; a system the reply says nothing of stays unknown.
     for (int i = 0; i < Ui_RecvConfig::SAT_PAGE_COUNT; ++i)
@@ -483,13 +489,18 @@ void QZvRecvConfig::FillSatellites(const USER_CONFIG_T& Config)
     m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(m_iCutoffPage));
 }
 
+void QZvRecvConfig::KeepCutoffFields()
+{
+    m_ElevMaskList[m_iCutoffPage] = m_Ui.pElevMask->text();
+    m_RtkElevMaskList[m_iCutoffPage] = m_Ui.pRTKElevMask->text();
+}
+
 void QZvRecvConfig::OnCurrentTabChanged(int Index)
 {
     if (Index < 0 || Index >= Ui_RecvConfig::SAT_PAGE_COUNT)
         return;
-    // The fields keep what they show for the page left, and show the new page's own.
-    m_ElevMaskList[m_iCutoffPage] = m_Ui.pElevMask->text();
-    m_RtkElevMaskList[m_iCutoffPage] = m_Ui.pRTKElevMask->text();
+    // The fields show the new page's own.
+    KeepCutoffFields();
     m_iCutoffPage = Index;
     m_Ui.pElevMask->setText(m_ElevMaskList.value(Index));
     m_Ui.pRTKElevMask->setText(m_RtkElevMaskList.value(Index));

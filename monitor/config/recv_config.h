@@ -127,6 +127,7 @@ private:
         V_NTRIP_ENABLE = V_RTK_CUTOFF_FIRST + Ui_RecvConfig::SAT_PAGE_COUNT,
         V_NTRIP_ROLE,
         V_NTRIP_VERSION,
+        V_NTRIP_LINK, // caster, port, mount point, user name and password
         V_COUNT
     };
 
@@ -141,6 +142,9 @@ private:
     void FillReference(const READ_T<FIX_POSITION_T>& Fix);
     void FillPps(const READ_T<PPS_CONFIG_T>& Pps);
     void FillSatellites(const USER_CONFIG_T& Config);
+    // What the cut-off fields show (the reply's, or what the user typed) is
+    // kept as the values of the satellite page in sight.
+    void KeepCutoffFields();
     void SetCheckBoxes(int iPage, uint Mask);
     // Boxes whose state is not known show as such until read or clicked.
     void SetBoxesUnknown(int iPage);

@@ -192,9 +192,10 @@ void QZvRecvStatusDiag::OnStatusReply(uint Mask)
     if (pConfig == nullptr || pConfig->LogList.eReply != READ_OK)
         return;
     const QString sPort = ConnectionPort(m_pPortTab->GetPortInfo(uPortID).Property.Port, pConfig->LogList);
-    // GGA each new position, or on time once a second or more often: as asked already.
+    // GGA each new position (on each change of it), or on time once a second
+    // or more often: as asked already.
     const LOG_ENTRY_T* pGga = pConfig->LogList.Find(sPort, QStringLiteral("GPGGA"));
-    if (pGga != nullptr && (pGga->sTrigger == QLatin1String("ONNEW") ||
+    if (pGga != nullptr && (pGga->sTrigger == QLatin1String("ONNEW") || pGga->sTrigger == QLatin1String("ONCHANGED") ||
                             (pGga->sTrigger == QLatin1String("ONTIME") && pGga->dPeriod > 0 && pGga->dPeriod <= 1.0)))
         return;
     emit SignalSendNMEAMsg(uPortID, QByteArrayLiteral("log gpgga ontime 1\r\n"));

@@ -370,8 +370,10 @@ void QZvINSConfig::OnMountingType()
 
 void QZvINSConfig::OnAlignmentMode()
 {
-    const QComboBox* pBox = m_Ui.qAlignmentModeBox;
-    const bool bHeading = pBox->count() > 0 && pBox->currentIndex() == pBox->count() - 1;
+    // The heading mode is the last of the board's modes; a mode of the
+    // receiver's own, shown after them, has no heading.
+    const int iMode = m_Ui.qAlignmentModeBox->currentIndex();
+    const bool bHeading = iMode >= 0 && iMode == m_ShownModes.size() - 1;
     m_Ui.qHeadingLable->setVisible(bHeading);
     m_Ui.pHeadingLineEdit->setVisible(bHeading);
     m_Ui.pHeadingDegreeLable->setVisible(bHeading);

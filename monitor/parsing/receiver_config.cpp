@@ -10,18 +10,6 @@ namespace
 {
 QStringList Words(const QString& sLine) { return sLine.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
-// A whole field read as a number within dMin .. dMax.
-bool NumberIn(const QString& sField, double dMin, double dMax, double* pValue = nullptr)
-{
-    bool bOk = false;
-    const double d = sField.trimmed().toDouble(&bOk);
-    if (!bOk || !std::isfinite(d) || d < dMin || d > dMax)
-        return false;
-    if (pValue != nullptr)
-        *pValue = d;
-    return true;
-}
-
 // A plain decimal as the receiver writes its settings: no exponent, no word.
 bool IsDecimal(const QString& sField)
 {
@@ -143,6 +131,17 @@ void ReadAlignMode(const QString& sLine, const QStringList& f, READ_T<ALIGN_MODE
     Set(pMode, m, bRead);
 }
 } // namespace
+
+bool NumberIn(const QString& sField, double dMin, double dMax, double* pValue)
+{
+    bool bOk = false;
+    const double d = sField.trimmed().toDouble(&bOk);
+    if (!bOk || !std::isfinite(d) || d < dMin || d > dMax)
+        return false;
+    if (pValue != nullptr)
+        *pValue = d;
+    return true;
+}
 
 NET_CONFIG_T ReadNetConfigLine(const QString& sLine)
 {

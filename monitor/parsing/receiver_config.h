@@ -33,6 +33,10 @@ template <class T> struct READ_T
     bool IsRead() const { return eState == READ_OK; }
 };
 
+// A whole field (blanks around it aside) read as a number within dMin ..
+// dMax, into *pValue when one is given; false for anything else.
+bool NumberIn(const QString& sField, double dMin, double dMax, double* pValue = nullptr);
+
 // A receiver's network settings as its NETCONFIG line gives them, in its user
 // configuration or as the reply to "netconfig": "NETCONFIG <mode> <address>
 // <mask> <gateway> [<host name>]".

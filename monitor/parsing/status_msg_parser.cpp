@@ -45,7 +45,6 @@ int BitIndex(uint Bit)
     return n;
 }
 
-
 // The body of a text log: after the first ";", up to the "*".
 QString TextLogBody(const QString& sLine)
 {
@@ -63,17 +62,6 @@ bool LeadingNumber(const QString& sText, double dMin, double dMax, double* pValu
     const QRegularExpressionMatch m = kNumber.match(sText);
     bool bOk = false;
     const double d = m.hasMatch() ? m.captured(1).toDouble(&bOk) : 0.0;
-    if (!bOk || !std::isfinite(d) || d < dMin || d > dMax)
-        return false;
-    *pValue = d;
-    return true;
-}
-
-// A whole field read as a number within dMin .. dMax.
-bool NumberIn(const QString& sField, double dMin, double dMax, double* pValue)
-{
-    bool bOk = false;
-    const double d = sField.trimmed().toDouble(&bOk);
     if (!bOk || !std::isfinite(d) || d < dMin || d > dMax)
         return false;
     *pValue = d;

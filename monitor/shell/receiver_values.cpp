@@ -39,13 +39,10 @@ void CReceiverValues::SetRead(int iValue, READ_STATE_E eState)
         m_States[iValue] = eState;
 }
 
-void CReceiverValues::SetTyped(int iValue, bool bTyped)
+void CReceiverValues::SetTyped(int iValue)
 {
-    if (iValue < 0 || iValue >= m_Typed.size())
-        return;
-    m_Typed[iValue] = bTyped;
-    if (bTyped)
-        emit SignalTyped(iValue);
+    if (iValue >= 0 && iValue < m_Typed.size())
+        m_Typed[iValue] = true;
 }
 
 QString NotSentLine(const QString& sWhat, READ_STATE_E eState, const QString& sLine)

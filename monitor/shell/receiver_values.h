@@ -34,15 +34,12 @@ public:
     void Reset();
     // How far the receiver's reply gave the value.
     void SetRead(int iValue, READ_STATE_E eState);
-    void SetTyped(int iValue, bool bTyped = true);
+    // The user set the value (edited a widget of it, or chose it as a whole).
+    void SetTyped(int iValue);
     READ_STATE_E State(int iValue) const { return m_States.value(iValue, READ_NO_REPLY); }
     bool IsTyped(int iValue) const { return m_Typed.value(iValue, false); }
     // Read from the receiver or typed by the user.
     bool CanSend(int iValue) const { return IsTyped(iValue) || State(iValue) == READ_OK; }
-
-signals:
-    // The user edited a widget of the value.
-    void SignalTyped(int iValue);
 
 private:
     QVector<READ_STATE_E> m_States;

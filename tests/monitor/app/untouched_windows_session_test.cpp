@@ -1,6 +1,7 @@
 // Every window that writes to a receiver, opened from its menu entry on a
 // base station with an INS (a fake receiver whose configuration its commands
-// change as a receiver's): an untouched OK after the reply, an OK before the
+// change as a receiver's, streaming its logs and answering amid them on its
+// prompt's line): an untouched OK after the reply, an OK before the
 // reply and an OK after a reply without the page's line leave the receiver's
 // configuration exactly as it was, and so do the windows that only look
 // (opened and closed); beside them, one changed field per page sends the
@@ -80,6 +81,9 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(Window().CurrentLanguage(), sLanguage);
         ASSERT_TRUE(Rx.Plug());
+        // As a real receiver: its logs stream, binary ones with their zero
+        // bytes, from the moment the port opens, and every reply comes amid them.
+        Rx.StartStream(STREAM_ALL, 40000);
         Port = TypeOpen(Rx.Rx().Name());
         ASSERT_NE(Port, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return Port->IsPropertyValid(); }));
@@ -164,7 +168,15 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return pReplies == nullptr || pReplies->PendingMask() == 0; }));
     }
 
-    FakeReceiver Rx{BaseStationWithIns()};
+    // It answers on its prompt's line, as receivers print their replies.
+    static RECEIVER_RULES_T Rules()
+    {
+        RECEIVER_RULES_T r = BaseStationWithIns();
+        r.RepliesOnPromptLine = true;
+        return r;
+    }
+
+    FakeReceiver Rx{Rules()};
     QZvPortCtrlBase* Port = nullptr;
 };
 } // namespace

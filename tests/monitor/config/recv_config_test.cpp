@@ -291,6 +291,17 @@ TEST_F(RecvConfigTest, FillsEveryPageFromItsReceiversUserConfigurationAmidItsLog
     EXPECT_EQ(W<QComboBox>("pPpsconfigPeriod")->currentText(), QStringLiteral("2000"));
     EXPECT_EQ(Text("pElevMask"), QStringLiteral("10.0"));
     EXPECT_FALSE(W<QLabel>("pPosHeight")->text().isEmpty());
+
+    // What the user typed stays through the next reply, and OK sends it: a
+    // cut-off on the page in sight, an NTRIP password.
+    Set("pElevMask", QStringLiteral("17.5"));
+    Set("pPasswordText", QStringLiteral("n3w"));
+    Ask();
+    ASSERT_TRUE(Replies());
+    EXPECT_EQ(Text("pElevMask"), QStringLiteral("17.5"));
+    EXPECT_EQ(Text("pPasswordText"), QStringLiteral("n3w"));
+    const std::string sSent = Received(rx, pPort, [&] { Press("pGLOGEOK"); });
+    EXPECT_NE(sSent.find("ECUTOFF GLO 17.5\r\nRTKECUTOFF GLO 15.0\r\n"), std::string::npos) << sSent;
 }
 
 TEST_F(RecvConfigTest, EachPageSendsItsExactCommandLinesToTheReceiver)

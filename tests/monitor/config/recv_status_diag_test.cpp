@@ -114,6 +114,7 @@ TEST_F(RecvStatusTest, ShownItAsksTheCurrentReceiverForGgaAndTitlesFollowTheLang
         {"GGA at 5 Hz", {{"COM2", "GPGGA", "ONTIME", 0.2}}, false},
         {"GGA once a second", {{"COM2", "GPGGA", "ONTIME", 1}}, false},
         {"GGA each new position", {{"COM2", "GPGGA", "ONNEW", 0}}, false},
+        {"GGA on each change", {{"COM2", "GPGGA", "ONCHANGED", 0}}, false},
         {"GGA every 5 s", {{"COM2", "GPGGA", "ONTIME", 5}}, true},
         {"GGA on another port", {{"COM1", "GPGGA", "ONTIME", 1}}, true},
         {"a list that cannot be read", {{"COM2", "GPGGA", "ONTIME", 1e300}}, false},

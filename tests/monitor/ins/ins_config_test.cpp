@@ -379,6 +379,9 @@ TEST_F(InsConfigTest, FillsItsPagesFromTheReceiversConfigurationByBoardModel)
         // A board of neither model: the receiver's mode is shown in the list the box offers.
         {"unknown board: the mode in the list shown", "ZV100-A1", {"ALIGNMODE STATIC"}, single, "STATIC", true,
          false, ""},
+        // A mode of the receiver's own follows the list; no heading goes with it.
+        {"a mode the list lacks", "ZV906-B2", {"ALIGNMODE KINEMATIC"}, dual + QStringList{"KINEMATIC"}, "KINEMATIC",
+         true, false, ""},
     };
     for (const CASE_T& c : cases)
     {
@@ -409,6 +412,9 @@ TEST_F(InsConfigTest, FillsItsPagesFromTheReceiversConfigurationByBoardModel)
         EXPECT_EQ(Text("qSpeedThreshold"), QStringLiteral("0.7"));
         EXPECT_EQ(W<QComboBox>("pReceiverDyM")->currentIndex(), 2);
         EXPECT_EQ(Text("pVehicleLeverArmX"), QString()) << "the receiver does not report it";
+        // The heading mode, chosen, asks for its heading.
+        Choose("qAlignmentModeBox", static_cast<int>(offered.indexOf(QStringLiteral("EXTERNAL HEADING"))));
+        EXPECT_TRUE(W<QLineEdit>("pHeadingLineEdit")->isVisibleTo(&Dialog()));
         Bench.Shell.Tabs.OnClosePort(Bench.Shell.Tabs.GetTabIndexByPortID(pPort->UniquePortID));
     }
 }
