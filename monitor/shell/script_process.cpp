@@ -26,6 +26,14 @@ QString& InterpreterSetting()
     static QString s;
     return s;
 }
+
+// The text without the CR and LF characters it ends with.
+QString WithoutLineEnd(QString sText)
+{
+    while (sText.endsWith(QLatin1Char('\n')) || sText.endsWith(QLatin1Char('\r')))
+        sText.chop(1);
+    return sText;
+}
 } // namespace
 
 QScriptProcess::QScriptProcess(QObject* pParent)
@@ -151,13 +159,6 @@ QString QScriptProcess::TakeKeywordPayload(const QString& sLine)
     const int nFrom = nStart + kSeparator.size();
     const int nNext = sLine.indexOf(kSeparator, nFrom);
     return nNext < 0 ? sLine.mid(nFrom) : sLine.mid(nFrom, nNext - nFrom);
-}
-
-QString QScriptProcess::WithoutLineEnd(QString sText)
-{
-    while (sText.endsWith(QLatin1Char('\n')) || sText.endsWith(QLatin1Char('\r')))
-        sText.chop(1);
-    return sText;
 }
 
 void QScriptProcess::ServeLine(const QString& sLine)

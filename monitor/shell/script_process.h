@@ -51,8 +51,6 @@ public:
     // the next one or the end of the line, its line end kept; empty without a
     // separator.
     static QString TakeKeywordPayload(const QString& sLine);
-    // The text without the CR and LF characters it ends with.
-    static QString WithoutLineEnd(QString sText);
     // Length of a second of sampling; tests shorten it.
     void SetSecondLength(int nMs) { m_nSecondMs = nMs; }
 

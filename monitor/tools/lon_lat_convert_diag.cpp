@@ -155,10 +155,15 @@ QString QLonAndLatConvertDiag::FormatAngle(double dDegrees, int nForm) const
     default:
     {
         const DMS_ANGLE_T a = DegreesToDms(dDegrees);
-        return (a.Negative ? QStringLiteral("-") : QString()) + QString::number(a.Degrees) + tr("Degree ") +
-               QString::number(a.Minutes) + QStringLiteral("' ") + Fixed(a.Seconds, 4) + QStringLiteral("'' ");
+        return DmsText((a.Negative ? QStringLiteral("-") : QString()) + QString::number(a.Degrees),
+                       QString::number(a.Minutes), Fixed(a.Seconds, 4));
     }
     }
+}
+
+QString QLonAndLatConvertDiag::DmsText(const QString& sDegrees, const QString& sMinutes, const QString& sSeconds) const
+{
+    return sDegrees + tr("Degree ") + sMinutes + QStringLiteral("' ") + sSeconds + QStringLiteral("'' ");
 }
 
 void QLonAndLatConvertDiag::ShowOutputs(double dLat, bool bHasLat, double dLon, bool bHasLon, bool bAllForms)
@@ -185,7 +190,7 @@ void QLonAndLatConvertDiag::ShowInputTexts(bool bHasLat, bool bHasLon)
     {
         const auto text = [](QLineEdit* p)
         { return p->text().trimmed().isEmpty() ? QStringLiteral("0") : p->text().trimmed(); };
-        return text(pDeg) + tr("Degree ") + text(pMin) + QStringLiteral("' ") + text(pSec) + QStringLiteral("'' ");
+        return DmsText(text(pDeg), text(pMin), text(pSec));
     };
     switch (ui.qInputFormatcomboBox->currentIndex())
     {

@@ -54,6 +54,8 @@ private:
     bool ReadDmsInput(QLineEdit* pDeg, QLineEdit* pMin, QLineEdit* pSec, double* pValue, bool* pHas);
     // The value in one form, as the output fields show it.
     QString FormatAngle(double dDegrees, int nForm) const;
+    // Degrees, minutes and seconds with their units, as the outputs show them.
+    QString DmsText(const QString& sDegrees, const QString& sMinutes, const QString& sSeconds) const;
     void ShowOutputs(double dLat, bool bHasLat, double dLon, bool bHasLon, bool bAllForms);
     // Input and output in the same form: the outputs are the texts typed,
     // once they read as a position.

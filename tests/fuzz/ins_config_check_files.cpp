@@ -10,17 +10,16 @@
 // receiver lacks (heading logs are not asked of boards without a second
 // antenna), or says all is well; after a board is recorded, the record holds
 // a line with its product ID, and recording it again changes nothing.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstddef>
 #include <cstdint>
 
 #include "monitor/ins/config_check.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "tests/fuzz/fuzz_widgets.h"
 
 namespace
 {
@@ -68,22 +67,12 @@ QString Field(QByteArray Bytes)
 }
 } // namespace
 
-// The font configuration library keeps what it allocates while it reads its
-// configuration, once, for the life of the process: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 QConfigCheck* g_pCheck = nullptr;
 CSilentPrompt* g_pPrompt = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process: Qt's GUI cannot be torn down among the
-    // other objects destroyed at exit.
-    static QApplication* pApp = new QApplication(*pArgc, *pArgv);
-    (void)pApp;
+    StartFuzzWidgets(pArgc, pArgv);
     g_pPrompt = new CSilentPrompt;
     SetMonitorPrompt(g_pPrompt);
     g_pCheck = new QConfigCheck;

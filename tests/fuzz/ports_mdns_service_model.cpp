@@ -59,7 +59,6 @@ struct WORLD_T
     Mdns::Cache Cache;
     Mdns::Resolver First{&Server, "rx1.local.", &Cache};
     Mdns::Resolver Second{&Server, "RX2.Local.", &Cache};
-    QList<QHostAddress> Reported[2];
 
     int Find(const QByteArray& Instance) const
     {
@@ -105,16 +104,13 @@ struct WORLD_T
             if (i >= 0)
                 Rows.removeAt(i);
         });
-        int n = 0;
         for (Mdns::Resolver* pResolver : {&First, &Second})
         {
-            QList<QHostAddress>* pReported = &Reported[n++];
-            QObject::connect(pResolver, &Mdns::Resolver::resolved, [pResolver, pReported](const QHostAddress& a) {
+            QObject::connect(pResolver, &Mdns::Resolver::resolved, [pResolver](const QHostAddress& a) {
                 Check(WasAnnounced(pResolver->HostName(), a));
                 // Kept once, as the newest.
                 const QList<QHostAddress> kept = pResolver->Addresses();
                 Check(!kept.isEmpty() && kept.last() == a && kept.count(a) == 1);
-                pReported->append(a);
             });
         }
     }
@@ -205,8 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     pWorld->Model.FlipStop(false);
     pWorld->Rows.clear();
     pWorld->Cache.Clear();
-    for (QList<QHostAddress>& reported : pWorld->Reported)
-        reported.clear();
     g_Heard.clear();
     return 0;
 }

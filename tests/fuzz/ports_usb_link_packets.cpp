@@ -244,7 +244,6 @@ private:
 };
 
 CFuzzDevice* g_pDevice = nullptr;
-int g_Replies = 0;
 
 void OnReply(UsbLinkSession*, UsbLinkRequest* pRequest, int Status, const UsbLinkPacket* pReply,
              const uint8_t* pInline, uint32_t InlineLength, const uint8_t* pExt, uint32_t ExtLength)
@@ -254,7 +253,6 @@ void OnReply(UsbLinkSession*, UsbLinkRequest* pRequest, int Status, const UsbLin
         Check(Status == USB_LINK_EVICTED && pReply == nullptr);
         return;
     }
-    ++g_Replies;
     const UsbLinkPacket& sent = g_pDevice->Last;
     Check(pReply != nullptr && pReply->Token == pRequest->Token && pReply->RequestId == pRequest->RequestId);
     Check(sent.Token == pRequest->Token && sent.RequestId == pRequest->RequestId);
@@ -280,7 +278,6 @@ void CheckChannel(UsbLinkChannel& Channel, std::deque<Bytes>* pExpected)
     }
     Check(Channel.GetDataPool().GetFreeCount() == Channel.GetDataPool().GetBlockCount());
 }
-
 
 // One session for the whole run (its pools are large); each input starts it
 // from the same state: everything given back, counters at their start. That
@@ -370,7 +367,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CFuzzDevice* pDevice = pWorld->pDevice.get();
     UsbLinkSession* pSession = pWorld->pSession.get();
     g_pDevice = pDevice;
-    g_Replies = 0;
     pDevice->pIn = pData;
     pDevice->nLeft = nSize;
 

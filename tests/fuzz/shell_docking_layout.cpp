@@ -9,7 +9,6 @@
 // window (a dock no window took is gone), one dock a window; every window
 // survives; and the layout saved then loads again.
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +16,6 @@
 #include <QMainWindow>
 #include <QSet>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include "monitor/shell/docking.h"
 #include "monitor/shell/docking_host.h"
 #include "monitor/shell/monitor_prompt.h"
+#include "tests/fuzz/fuzz_widgets.h"
 
 namespace
 {
@@ -113,20 +112,9 @@ struct WORLD_T
 };
 } // namespace
 
-// The font configuration library keeps what it allocates while it reads its
-// configuration, once, for the life of the process: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    // The layout file lives in a folder of the run's own.
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process: Qt's GUI cannot be torn down among the
-    // other objects destroyed at exit.
-    static QApplication* pApp = new QApplication(*pArgc, *pArgv);
-    (void)pApp;
+    StartFuzzWidgets(pArgc, pArgv);
     // Fonts and styles load once, here, where a leak check does not look:
     // every dock shown and laid out once.
     g_pWorld = new WORLD_T;

@@ -1,8 +1,10 @@
 // The regression bench's image list and command file: any bytes give two
 // image paths that are single trimmed lines and pairs of commands, each ended
 // by CR LF: a line of the file with at most its own line end, then that
-// line's first word; the readers give the same from a file, or refuse one
-// beyond their bound (an input whose first byte is 0xFF is padded past it).
+// line's first word; the lines, in order, hold every character of the file
+// but blanks (none dropped, none made up); the readers give the same from a
+// file, or refuse one beyond their bound (an input whose first byte is 0xFF
+// is padded past it).
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
@@ -27,8 +29,17 @@ bool OneTrimmedLine(const QString& s)
     return !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')) && s == s.trimmed();
 }
 
+QString WithoutBlanks(const QString& s)
+{
+    QString sOut;
+    for (const QChar c : s)
+        if (!c.isSpace())
+            sOut += c;
+    return sOut;
+}
+
 // A command of the file's pair: the line as written, its own line end kept,
-// then the line's first word, each followed by CR LF.
+// then the line's first word (all of it), each followed by CR LF.
 bool CommandPair(const QString& sLine, const QString& sWord)
 {
     const QString sCrLf = QStringLiteral("\r\n");
@@ -45,8 +56,9 @@ bool CommandPair(const QString& sLine, const QString& sWord)
     for (QChar c : sFirst)
         if (c.isSpace())
             return false;
-    return !sText.contains(QLatin1Char('\r')) && !sText.contains(QLatin1Char('\n')) &&
-           sText.trimmed().startsWith(sFirst);
+    const QString sTrimmed = sText.trimmed();
+    return !sText.contains(QLatin1Char('\r')) && !sText.contains(QLatin1Char('\n')) && sTrimmed.startsWith(sFirst) &&
+           (sTrimmed.size() == sFirst.size() || sTrimmed.at(sFirst.size()).isSpace());
 }
 
 // One scratch file for the run, removed with its folder at the end.
@@ -66,8 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         Check(OneTrimmedLine(s));
     const QStringList commands = ParseRegressionCommands(bytes);
     Check(commands.size() % 2 == 0);
+    QString sLines;
     for (int i = 0; i + 1 < commands.size(); i += 2)
+    {
         Check(CommandPair(commands.at(i), commands.at(i + 1)));
+        sLines += commands.at(i);
+    }
+    Check(WithoutBlanks(sLines) == WithoutBlanks(QString::fromUtf8(bytes)));
     Check(commands.size() <= 2 * (bytes.count('\n') + bytes.count('\r') + 1));
 
     const bool bBeyond = !bytes.isEmpty() && static_cast<uint8_t>(bytes.at(0)) == 0xFF;

@@ -33,7 +33,8 @@ const char* const kObjNames[DOCK_WINDOW_COUNT] = {
     "QCN0BarChart",    "QSkyplot",          "QTrackPlot",         "QINStatus",   "QHeightPlot",
 };
 
-// A saved layout whose one dock area holds a number outside the four areas.
+// A saved layout, or the dock state in it, whose one dock area holds a number
+// outside the four areas; empty when it has no single dock area to damage.
 QByteArray DamagedArea(QByteArray Layout)
 {
     const int nAt = Layout.indexOf(QByteArray::fromHex("fd0000000100000001"));
@@ -384,10 +385,8 @@ TEST(DockState, WhatQtWritesIsReadAndNothingDamagedReachesIt)
         EXPECT_FALSE(IsDockStateReadable(state + QByteArray(1, '\0'), static_cast<int>(FlexManager::LAYOUT_VERSION)));
     }
     // A dock area outside the four, the fault that made Qt write out of bounds.
-    QByteArray badArea = states[1];
-    const int nAt = badArea.indexOf(QByteArray::fromHex("fd0000000100000001"));
-    ASSERT_GE(nAt, 0);
-    badArea[nAt + 8] = 0x40;
+    const QByteArray badArea = DamagedArea(states[1]);
+    ASSERT_FALSE(badArea.isEmpty());
     EXPECT_FALSE(IsDockStateReadable(badArea, static_cast<int>(FlexManager::LAYOUT_VERSION)));
 }
 

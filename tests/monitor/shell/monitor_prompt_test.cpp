@@ -3,6 +3,7 @@
 // buttons of the input and file dialogs follow the language chosen.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -125,7 +126,9 @@ TEST(MonitorPrompt, EveryBoxAndQuestionStaysOnTop)
                          });
         poll.start(10);
         c.Show();
-        while (poll.isActive())
+        // A box that never comes up fails the case instead of holding the test.
+        const QDeadlineTimer deadline(5000);
+        while (poll.isActive() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_NE(pShown, nullptr);
         EXPECT_TRUE(Flags.testFlag(Qt::WindowStaysOnTopHint));
