@@ -985,7 +985,9 @@ void CPortTab::OnSendScriptCMDToPort(void* pTxView, QString CMD)
     if (i < 0 || uid == 0)
         return;
     qCDebug(lcShell, "Script CMD:%s", qPrintable(CMD));
-    emit SignalSendCMD(uid, CMD.toLatin1());
+    // The runner read the script's output as UTF-8; encoding it back gives the
+    // script's own bytes, where Latin-1 would turn other characters into "?".
+    emit SignalSendCMD(uid, CMD.toUtf8());
     // A factory reset returns the receiver to 115200 baud.
     if (CMD.contains(QLatin1String("freset"), Qt::CaseInsensitive))
         SetViewBaudrate(GetTxView(i), kFresetBaudRate);

@@ -644,6 +644,14 @@ TEST(PortTabs, StatusRequestsAndScriptCommandsGoToTheirPort)
     emit shell.Tabs.GetTxView(1)->m_pScriptProcess->SignalSendCMD(shell.Tabs.GetTxView(1), QStringLiteral("freset"));
     ASSERT_EQ(sent.count(), 1);
     EXPECT_EQ(sent.at(0).at(1).toByteArray(), QByteArray("freset"));
+    // The runner reads the script's output as UTF-8: its bytes go out as the
+    // script printed them, a mount point and password outside Latin-1 too.
+    const QByteArray ntrip = "ntripconfig ncom1 client v1 caster.example.org:2101 \xe5\x9f\xba\xe7\xab\x99 "
+                             "user \xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c\r\n";
+    sent.clear();
+    emit shell.Tabs.GetTxView(1)->m_pScriptProcess->SignalSendCMD(shell.Tabs.GetTxView(1), QString::fromUtf8(ntrip));
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.at(0).at(1).toByteArray(), ntrip);
 }
 
 TEST(PortTabs, APortsScriptAsksTheReceiverAndReadsItsReply)
