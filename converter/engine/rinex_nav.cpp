@@ -11,6 +11,19 @@
 #include "codec/nav_logs.h"
 #include "converter/engine/rinex_text.h"
 
+void SetRinexNavIonUtc(const IONUTC_BODY_T& Ion, RinexNavHeader* pNav)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        pNav->aIonAlpha[i] = Ion.Alpha[i];
+        pNav->aIonBeta[i] = Ion.Beta[i];
+    }
+    pNav->dA0 = Ion.A0;
+    pNav->dA1 = Ion.A1;
+    pNav->nRefTime = Ion.Tot;
+    pNav->nRefWeek = Ion.UtcWeek;
+}
+
 namespace
 {
 

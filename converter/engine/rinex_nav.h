@@ -33,6 +33,11 @@ struct RinexNavHeader
 
 // The record a job works with is its context's (CConvertContext::GetRinexNavHeader).
 
+struct IONUTC_BODY_T;
+// The ionosphere coefficients and the UTC parameters (A0, A1, reference time
+// and week) of an IONUTC log's body, as the navigation header writes them.
+void SetRinexNavIonUtc(const IONUTC_BODY_T& Ion, RinexNavHeader* pNav);
+
 enum : uint32_t
 {
     RINEX_NAV_TEXT_CAPACITY = 65536,

@@ -167,17 +167,7 @@ void CMoxelinMainWindow::ApplySourceScan()
     setTime(&pObs->LastObs, scan.LastObs, scan.nLastObsWeek, scan.nLastObsMs);
 
     if (scan.nIonUtcLength)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            pNav->aIonAlpha[i] = ion.Alpha[i];
-            pNav->aIonBeta[i] = ion.Beta[i];
-        }
-        pNav->dA0 = ion.A0;
-        pNav->dA1 = ion.A1;
-        pNav->nRefTime = ion.Tot;
-        pNav->nRefWeek = ion.UtcWeek;
-    }
+        SetRinexNavIonUtc(ion, pNav);
 
     m_bSourceScanned = true;
     SetRinexOutputFileNames();

@@ -29,6 +29,7 @@
 #include "converter/engine/convert_context.h"
 #include "converter/engine/engine_state.h"
 #include "converter/engine/range_to_rinex.h"
+#include "converter/engine/rinex_nav.h"
 #include "converter/engine/source_scan.h"
 
 namespace fs = std::filesystem;
@@ -95,15 +96,7 @@ void MakeHeaders(int32_t nVersion, uint32_t nSysMask, int nKind, const SourceSca
     {
         IONUTC_BODY_T ion;
         std::memcpy(&ion, scan.aIonUtc + LOG_HEADER_LENGTH, sizeof(ion));
-        for (int i = 0; i < 4; ++i)
-        {
-            pNav->aIonAlpha[i] = ion.Alpha[i];
-            pNav->aIonBeta[i] = ion.Beta[i];
-        }
-        pNav->dA0 = ion.A0;
-        pNav->dA1 = ion.A1;
-        pNav->nRefTime = ion.Tot;
-        pNav->nRefWeek = ion.UtcWeek;
+        SetRinexNavIonUtc(ion, pNav);
         pNav->nLeapSeconds = ion.DeltaTls;
         pNav->nFutureLeapSeconds = ion.DeltaTlsf;
         pNav->nLeapWeek = static_cast<int32_t>(ion.WnLsf);
