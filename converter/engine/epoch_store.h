@@ -70,6 +70,19 @@ struct EpochIndexEntry
     ObsSignalSlot Slots[OBS_SIGNALS_PER_SAT];
 };
 
+// An observation of the epoch that came when its satellite's slots were all
+// taken (a satellite tracked on more than five signals).
+struct ObsOverflow
+{
+    uint8_t nSystem;
+    uint16_t nObsCode;
+};
+
+enum : uint32_t
+{
+    OBS_OVERFLOW_LISTED = 64, // overflows of one epoch kept by system and code
+};
+
 // The three records of one epoch together. A job and the source scan each own
 // one, so the two never share observations.
 struct EpochStore
@@ -80,6 +93,10 @@ struct EpochStore
     // Bit n of word s: satellite entry s * 64 + n holds a satellite of the
     // current epoch; clearing the epoch visits only those entries.
     uint64_t aUsed[OBS_SYSTEMS];
+    // The epoch's observations that no slot took, so that a job can say what
+    // it left out: all of them counted, the first OBS_OVERFLOW_LISTED listed.
+    uint32_t nOverflow;
+    ObsOverflow aOverflow[OBS_OVERFLOW_LISTED];
 };
 
 // Epoch kind 3, the flag byte, no satellite, every slot's lock time 0.

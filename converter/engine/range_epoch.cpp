@@ -25,6 +25,7 @@ void ClearEpoch(EpochStore* pStore)
         }
         pStore->aUsed[s] = 0;
     }
+    pStore->nOverflow = 0;
 }
 
 uint32_t TruncToU32(double d, double dMax)
@@ -56,7 +57,12 @@ void AddObservation(const RANGE_OBS_T& obs, uint32_t nSysMask, uint32_t nSignalM
         sat.nSignalCount = 0;
     }
     if (sat.nSignalCount >= OBS_SIGNALS_PER_SAT)
+    {
+        if (pStore->nOverflow < OBS_OVERFLOW_LISTED)
+            pStore->aOverflow[pStore->nOverflow] = {static_cast<uint8_t>(s), nCode};
+        ++pStore->nOverflow;
         return;
+    }
     ObsSignalSlot& slot = pStore->aSlots[e * OBS_SIGNALS_PER_SAT + sat.nSignalCount++];
     slot.nSatNumber = sat.nSatNumber;
     slot.nGloFreq = sat.nGloFreq;

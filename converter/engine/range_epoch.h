@@ -17,8 +17,10 @@ int TrackingSystemToIndex(uint32_t nTrackingStatus);
 // pIndex (room for OBS_MAX_SATS entries). Only systems whose bit (1 << index)
 // is in nSysMask are kept; nSignalMode is the BeiDou numbering that selects the
 // observation codes. An observation whose signal has no observation code is
-// dropped: it would give a satellite without a single value. Returns the
-// number of index entries, or -1 when the record does not hold its count.
+// dropped: it would give a satellite without a single value. A satellite
+// keeps its first five signals; the observations after them go to the
+// store's overflow list instead of a slot. Returns the number of index
+// entries, or -1 when the record does not hold its count.
 int RangeToObsEpoch(const void* pLog, uint32_t nLength, uint32_t nSysMask, uint32_t nSignalMode, EpochStore* pStore,
                     EpochIndexEntry* pIndex);
 

@@ -255,12 +255,15 @@ struct BlockLog
     uint32_t nRecordOffset;
     uint32_t nRecordLength;
     // A range log: satellites (-1 undecodable, RANGE_NOT_CONVERTED), its
-    // epoch header, its index entries and the entries that get a record.
+    // epoch header, its index entries, the entries that get a record and its
+    // observations that found no slot (the listed ones in Block::Overflow).
     int32_t nSats;
     ConvertState State;
     uint32_t nEntry;
     uint32_t nListed;
     uint32_t nWritten;
+    uint32_t nOverflowAt;
+    uint32_t nOverflow;
 };
 
 // A piece of a block's observation text, in file order: text the ordered
@@ -281,6 +284,7 @@ struct Block
     PlainArray<EpochIndexEntry> Entries;
     std::vector<uint16_t> Listed;
     std::vector<uint8_t> Lli; // OBS_SIGNALS_PER_SAT per entry
+    std::vector<ObsOverflow> Overflow;
     std::vector<char> Made;
     std::vector<TextPiece> Pieces;
     PlainArray<char> Text; // what goes into the file, in order
@@ -293,6 +297,7 @@ struct Block
         Entries.clear();
         Listed.clear();
         Lli.clear();
+        Overflow.clear();
         Made.clear();
         Pieces.clear();
         Text.clear();
@@ -406,13 +411,15 @@ private:
         if (h.TimeStatus < MIN_TIME_STATUS)
             return CONVERT_OK;
         const int nSats = DecodeRange(h, pLog, nLength, m_Job, &m_Store, m_aIndex);
-        return OnRange(m_Store.State, nSats, m_aIndex, nullptr, nullptr);
+        return OnRange(m_Store.State, nSats, m_aIndex, m_Store.aOverflow, m_Store.nOverflow, nullptr, nullptr);
     }
 
     // An epoch in source order. Without a block its text is written at
     // once; in a block it is listed in the block's pieces (pLog gives the
-    // satellites listed while decoding, and receives nothing else).
-    int OnRange(const ConvertState& state, int nSats, const EpochIndexEntry* pIndex, Block* pBlock, BlockLog* pLog)
+    // satellites listed while decoding, and receives nothing else). pOverflow
+    // lists its observations that found no slot (nOverflow in all).
+    int OnRange(const ConvertState& state, int nSats, const EpochIndexEntry* pIndex, const ObsOverflow* pOverflow,
+                uint32_t nOverflow, Block* pBlock, BlockLog* pLog)
     {
         if (nSats < 0)
         {
@@ -433,8 +440,10 @@ private:
             return CONVERT_OK;
         }
         // What the version cannot hold is left out of the epoch, and named
-        // when the job ends.
+        // when the job ends; so are the signals the store had no slot for.
         CountRinexUnheldSignals(&state, pIndex, Layout(), &m_Counts.Unheld);
+        if (nOverflow)
+            CountRinexOverflowSignals(pOverflow, nOverflow, &m_Counts.Overflow);
         // The header gives the epochs their time system, so it is formatted
         // first; the file is created only once an epoch has something to
         // hold, and its first observation is that epoch. The last one is
@@ -596,6 +605,11 @@ private:
             if (log.nSats < 0)
                 continue;
             log.State = space.Store.State;
+            log.nOverflow = space.Store.nOverflow;
+            log.nOverflowAt = static_cast<uint32_t>(b.Overflow.size());
+            if (log.nOverflow)
+                b.Overflow.insert(b.Overflow.end(), space.Store.aOverflow,
+                                  space.Store.aOverflow + std::min<uint32_t>(log.nOverflow, OBS_OVERFLOW_LISTED));
             log.nEntry = static_cast<uint32_t>(b.Entries.size());
             b.Entries.Use(static_cast<size_t>(log.nSats));
             log.nWritten = ListRinexEpochSatellites(&log.State, pIndex, m_Layout, space.aListed);
@@ -625,7 +639,8 @@ private:
                 nStatus = OnEphemeris(frame, h, pRecord, log.nRecordLength);
             }
             else if (log.nSats != RANGE_NOT_CONVERTED)
-                nStatus = OnRange(log.State, log.nSats, b.Entries.data() + log.nEntry, &b, &log);
+                nStatus = OnRange(log.State, log.nSats, b.Entries.data() + log.nEntry,
+                                  b.Overflow.data() + log.nOverflowAt, log.nOverflow, &b, &log);
             if (nStatus != CONVERT_OK)
             {
                 m_nOrderStatus = nStatus;

@@ -64,6 +64,9 @@ struct RangeToRinexCounts
     // Observations of the epochs within the time window and the sample rate
     // that the file's version has no place for.
     RinexUnheldSignals Unheld;
+    // Observations of those epochs past the five signals a satellite keeps
+    // (a BeiDou-3 satellite on B1I, B2I, B3I, B1C, B2a and B2b).
+    RinexUnheldSignals Overflow;
 };
 
 // How far an epoch may lie from a multiple of the sample interval and still

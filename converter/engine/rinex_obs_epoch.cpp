@@ -474,6 +474,16 @@ void CountRinexUnheldSignals(const ConvertState* pEpoch, const EpochIndexEntry* 
     }
 }
 
+void CountRinexOverflowSignals(const ObsOverflow* pList, uint32_t nOverflow, RinexUnheldSignals* pCount)
+{
+    if (!pCount || (nOverflow > 0 && !pList))
+        return;
+    const uint32_t nListed = std::min<uint32_t>(nOverflow, OBS_OVERFLOW_LISTED);
+    for (uint32_t i = 0; i < nListed; ++i)
+        AddUnheld(pCount, pList[i].nSystem, pList[i].nObsCode);
+    pCount->nOther += nOverflow - nListed;
+}
+
 int RinexEpochTextBound(const ConvertState* pEpoch, const RinexObsHeader* pHeader, uint32_t nWritten)
 {
     return pHeader ? RinexEpochTextBound(pEpoch, LayoutOf(pHeader), nWritten) : -1;

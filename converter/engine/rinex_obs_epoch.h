@@ -111,7 +111,9 @@ int FormatRinexObsEpoch(const ConvertState* pEpoch, const EpochIndexEntry* pInde
 // Observations that a file cannot hold, by system and signal code: signals
 // the file's RINEX version defines no observation code for (BeiDou B1C, B2a
 // and B2b below 3.04, GLONASS G3 below 3.02, ...) and signals of a system the
-// version does not know. A job counts them so that it can name them.
+// version does not know; a job counts in a second one the signals past the
+// five slots of a satellite in the epoch store. It counts them so that it
+// can name them.
 struct RinexUnheldSignals
 {
     enum : uint32_t
@@ -126,7 +128,7 @@ struct RinexUnheldSignals
     };
     uint32_t nKinds;
     Kind aKinds[MAX_KINDS]; // in the order first met
-    uint64_t nOther;        // of kinds beyond MAX_KINDS
+    uint64_t nOther;        // of kinds beyond MAX_KINDS, and those counted without a kind
 };
 
 // Adds the epoch's observations that no column of the layout's header takes.
@@ -134,6 +136,10 @@ struct RinexUnheldSignals
 // observation the job was asked for.
 void CountRinexUnheldSignals(const ConvertState* pEpoch, const EpochIndexEntry* pIndex, const RinexEpochLayout& layout,
                              RinexUnheldSignals* pUnheld);
+
+// Adds an epoch's observations that found no slot (the store's overflow: nOverflow
+// of them, the first OBS_OVERFLOW_LISTED in pList by system and code).
+void CountRinexOverflowSignals(const ObsOverflow* pList, uint32_t nOverflow, RinexUnheldSignals* pCount);
 
 // Formats the epoch and writes it to the open file. Returns 0, or -1 when the
 // text could not be formatted or written.

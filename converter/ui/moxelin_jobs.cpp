@@ -93,6 +93,21 @@ uint32_t IntervalMs(double dInterval)
     const double dMs = dInterval * 1000.0;
     return std::isfinite(dMs) && dMs >= 1.0 && dMs < 4294967296.0 ? static_cast<uint32_t>(dMs) : 0;
 }
+
+// "C6I (120), R3Q (3)": each signal with the number of its observations.
+QString SignalCountList(const RinexUnheldSignals& counted)
+{
+    QStringList names;
+    for (uint32_t i = 0; i < counted.nKinds && i < RinexUnheldSignals::MAX_KINDS; ++i)
+    {
+        char szName[4];
+        RinexSignalName(counted.aKinds[i].nCode, counted.aKinds[i].nSystem, szName);
+        names << QString("%1 (%2)").arg(QLatin1String(szName)).arg(counted.aKinds[i].nCount);
+    }
+    if (counted.nOther > 0)
+        names << QString("... (%1)").arg(counted.nOther);
+    return names.join(", ");
+}
 } // namespace
 
 // ---- Controls
@@ -553,22 +568,18 @@ void CMoxelinMainWindow::FinishJob(PAGE_E ePage, int nStatus)
     UpdateStartControls();
 }
 
-QString CMoxelinMainWindow::UnheldText() const
+QString CMoxelinMainWindow::LeftOutText() const
 {
-    const RinexUnheldSignals& unheld = m_pWorkThread->m_Range2RnxCounts.Unheld;
-    if (unheld.nKinds == 0)
-        return QString();
-    QStringList names;
-    for (uint32_t i = 0; i < unheld.nKinds && i < RinexUnheldSignals::MAX_KINDS; ++i)
-    {
-        char szName[4];
-        RinexSignalName(unheld.aKinds[i].nCode, unheld.aKinds[i].nSystem, szName);
-        names << QString("%1 (%2)").arg(QLatin1String(szName)).arg(unheld.aKinds[i].nCount);
-    }
-    if (unheld.nOther > 0)
-        names << QString("... (%1)").arg(unheld.nOther);
-    return "\n" + tr("RINEX %1 has no observation code for these signals; their observations were left out: %2.")
-                      .arg(m_pWorkThread->m_sRinexVersion, names.join(", "));
+    const RangeToRinexCounts& counts = m_pWorkThread->m_Range2RnxCounts;
+    QString sText;
+    if (counts.Unheld.nKinds > 0)
+        sText += "\n" + tr("RINEX %1 has no observation code for these signals; their observations were left out: %2.")
+                            .arg(m_pWorkThread->m_sRinexVersion, SignalCountList(counts.Unheld));
+    if (counts.Overflow.nKinds > 0)
+        sText += "\n" + tr("A satellite can have at most five signals converted; the observations of these further "
+                           "signals were left out: %1.")
+                            .arg(SignalCountList(counts.Overflow));
+    return sText;
 }
 
 void CMoxelinMainWindow::ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingWritten)
@@ -591,9 +602,9 @@ void CMoxelinMainWindow::ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingW
     else if (ePage == PAGE_RANGE2RNX && nStatus == CONVERT_EPHEM_DUMP_FAILED)
         pPrompt->Message(this, QMessageBox::Warning, tr("Warning"),
                          tr("Moxelin Complete, but the ephemeris logs could not be saved beside the output files.") +
-                             UnheldText());
-    else if (ePage == PAGE_RANGE2RNX && nStatus == CONVERT_OK && !UnheldText().isEmpty())
-        pPrompt->Message(this, QMessageBox::Warning, tr("Warning"), tr("Moxelin Complete.") + UnheldText());
+                             LeftOutText());
+    else if (ePage == PAGE_RANGE2RNX && nStatus == CONVERT_OK && !LeftOutText().isEmpty())
+        pPrompt->Message(this, QMessageBox::Warning, tr("Warning"), tr("Moxelin Complete.") + LeftOutText());
     else if (nStatus == CONVERT_OK && bNothingWritten)
         pPrompt->Message(this, QMessageBox::Warning, tr("Warning"), tr("No log of the source could be converted."));
     else if (nStatus == CONVERT_OK && ePage != PAGE_RANGE2RNX && m_pWorkThread->m_Phases.nDropped > 0)

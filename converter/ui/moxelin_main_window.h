@@ -257,9 +257,10 @@ private:
     void StartJob(PAGE_E ePage, uint64_t nSourceSize);
     void FinishJob(PAGE_E ePage, int nStatus);
     void ShowJobResult(PAGE_E ePage, int nStatus, bool bNothingWritten);
-    // A line naming the signals the last range-log job's RINEX version could
-    // not hold, with their counts of observations; empty when there were none.
-    QString UnheldText() const;
+    // Lines naming the signals whose observations the last range-log job left
+    // out (those its RINEX version could not hold, those past a satellite's
+    // five signals), with their counts of observations; empty when there were none.
+    QString LeftOutText() const;
 
     std::unique_ptr<Ui::MoxelinMainWindow> m_pUi;
     CObsHeaderWindow* m_pObsHeaderWindow = nullptr;

@@ -181,6 +181,10 @@ Please check your path.</translation>
         <translation>RINEX %1 has no observation code for these signals; their observations were left out: %2.</translation>
     </message>
     <message>
+        <source>A satellite can have at most five signals converted; the observations of these further signals were left out: %1.</source>
+        <translation>A satellite can have at most five signals converted; the observations of these further signals were left out: %1.</translation>
+    </message>
+    <message>
         <source>RINEX %1 has no place for this system:
 its observations and navigation file are not written.</source>
         <translation>RINEX %1 has no place for this system:

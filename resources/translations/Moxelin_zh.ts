@@ -181,6 +181,10 @@ Please check your path.</source>
         <translation>RINEX %1 没有这些信号的观测值代码，它们的观测值已被舍弃：%2。</translation>
     </message>
     <message>
+        <source>A satellite can have at most five signals converted; the observations of these further signals were left out: %1.</source>
+        <translation>每颗卫星最多转换五个信号，多出的这些信号的观测值已被舍弃：%1。</translation>
+    </message>
+    <message>
         <source>RINEX %1 has no place for this system:
 its observations and navigation file are not written.</source>
         <translation>RINEX %1 不能容纳此系统：

@@ -82,12 +82,16 @@ TEST(RangeEpoch, FillsSlotsAndIndexesSatellitesInTableOrder)
     EXPECT_EQ(g05.Slots[1].nFlags, uint32_t(OBS_FLAG_PHASE_UNLOCKED));
     EXPECT_EQ(s.index[1].Slots[0].dPseudorange, 0.0);
     EXPECT_EQ(s.index[2].nSlotCount, 5u);
+    ASSERT_EQ(s.pStore->nOverflow, 1u); // G12's L1C, listed for the job to name
+    EXPECT_EQ(s.pStore->aOverflow[0].nSystem, uint32_t(GNSS_SYSTEM_GPS));
+    EXPECT_EQ(s.pStore->aOverflow[0].nObsCode, 2432u);
     EXPECT_EQ(s.index[3].Sat.nGloFreq, 12u);
     EXPECT_EQ(s.index[3].Slots[0].nObsCode, 1u);
 
     // The next epoch holds only what its log holds.
     ASSERT_EQ(s.Range(loggen::RangeRecord(kWeek, kDayMs + 1000, {Obs(TRACK_SYS_GLONASS, 0, 40, 12)})), 1);
     EXPECT_EQ(s.index[0].Sat.nSystem, uint32_t(GNSS_SYSTEM_GLONASS));
+    EXPECT_EQ(s.pStore->nOverflow, 0u);
     EXPECT_EQ(GetConvertState(s.pStore.get())->nEpochCount, 2u);
 }
 

@@ -441,6 +441,43 @@ TEST_F(RangeToRinex, SignalsARinex2VersionCannotHoldAreCounted)
     }
 }
 
+// BeiDou-3 satellites tracked on six signals at 10 Hz: each keeps its first
+// five, and the observations of the sixth are counted by signal, those of the
+// epochs written only (time window and 1 s rate), by the calling thread alone
+// and by workers alike.
+TEST_F(RangeToRinex, SignalsPastFiveOfASatelliteAreCounted)
+{
+    using namespace loggen;
+    std::vector<Signal> sigs = {{TRACK_SYS_GPS, 0, 5, 0}, {TRACK_SYS_GPS, 14, 5, 0}};
+    for (uint16_t nPrn : {30, 45}) // B1I, B1C, B2a, B2I, B2b, B3I in the receiver's channel order
+        for (uint8_t nType : {0, 7, 9, 1, 11, 2})
+            sigs.push_back({TRACK_SYS_BEIDOU, nType, nPrn, 0});
+    SourceFile src;
+    for (uint32_t k = 0; k < 30; ++k)
+        src.Add(Binary(RangeRecord(kWeek, kDayMs + k * 100, Epoch(sigs, k * 0.1))));
+    Load(src, 304, 0, 1 | 8);
+    for (uint32_t nThreads : {1u, 4u})
+    {
+        SCOPED_TRACE(nThreads);
+        RangeToRinexJob job = Job(MSG_ID_RANGE, 1 | 8);
+        job.nThreads = nThreads;
+        job.bExtract = job.bDecimate = true;
+        job.nStartWeek = job.nEndWeek = kWeek;
+        job.nStartMs = kDayMs + 500;
+        job.nEndMs = kDayMs + 2500;
+        job.dInterval = 1.0;
+        ASSERT_EQ(Run(job), CONVERT_OK);
+        ASSERT_EQ(m_Counts.nEpochsWritten, 2u);
+        ASSERT_EQ(m_Counts.Overflow.nKinds, 1u);
+        char szName[4];
+        RinexSignalName(m_Counts.Overflow.aKinds[0].nCode, m_Counts.Overflow.aKinds[0].nSystem, szName);
+        EXPECT_STREQ(szName, "C6I");
+        EXPECT_EQ(m_Counts.Overflow.aKinds[0].nCount, 4u);
+        EXPECT_EQ(m_Counts.Overflow.nOther, 0u);
+        EXPECT_EQ(m_Counts.Unheld.nKinds, 0u);
+    }
+}
+
 // The dumps stand beside the outputs and hold each distinct ephemeris of the
 // job once, as it stood in the source.
 TEST_F(RangeToRinex, DumpsEachDistinctEphemerisOnceBesideTheOutputs)

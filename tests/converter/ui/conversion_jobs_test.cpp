@@ -254,6 +254,54 @@ TEST_F(ConversionJobsTest, TheLogTypeLeavesTheChosenWindowAndRate)
     }
 }
 
+// A receiver with BeiDou-3 satellites on six signals, logged as binary
+// RANGECMP at 10 Hz and converted with a time window and a 1 s rate: the job
+// ends with a warning that names the sixth signal with its observations in
+// the epochs written; in a version without the BeiDou-3 codes, after the
+// signals the version cannot hold.
+TEST_F(ConversionJobsTest, SignalsPastFiveOfASatelliteAreNamedWhenTheJobEnds)
+{
+    std::vector<loggen::Signal> sigs = {{TRACK_SYS_GPS, 0, 5, 0}, {TRACK_SYS_GPS, 9, 5, 0}, {TRACK_SYS_GPS, 14, 5, 0}};
+    for (uint8_t nType : {0, 1, 2}) // C08 (BeiDou-2): B1I, B2I, B3I
+        sigs.push_back({TRACK_SYS_BEIDOU, nType, 8, 0});
+    for (uint16_t nPrn : {30, 45}) // BeiDou-3: B1I, B1C, B2a, B2I, B2b, B3I in the receiver's channel order
+        for (uint8_t nType : {0, 7, 9, 1, 11, 2})
+            sigs.push_back({TRACK_SYS_BEIDOU, nType, nPrn, 0});
+    SourceFile src;
+    loggen::AddEphemerides(sigs, kWeek, kDayMs, 1, [&](const loggen::Bytes& b) { src.Add(b); });
+    for (uint32_t k = 0; k < 70; ++k)
+        AddEpoch(src, Form::RangeCmpBinary, sigs, kWeek, kDayMs + k * 100, k * 0.1);
+
+    struct Case
+    {
+        const char* pVersion;
+        const char* pUnheld; // the version's own line; empty: none
+    };
+    const Case cases[] = {
+        {"3.04", ""},
+        {"3.03", "\nRINEX 3.03 has no observation code for these signals; their observations were left out: C1P (10), "
+                 "C5P (10), C7P (10)."},
+    };
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pVersion);
+        const QString sSource = Write(QString("bds3_%1.log").arg(c.pVersion), src);
+        W<QComboBox>("RnxVersion")->setCurrentText(c.pVersion);
+        W<QComboBox>("Range2RinexMsgID")->setCurrentText("RANGECMP");
+        Load(sSource);
+        const QString sObs = Text("Range2RnxObsFilePath");
+        Extract(QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 1000),
+                QString("Week:%1 Ms:%2").arg(kWeek).arg(kDayMs + 5000), "1");
+        const CFakePrompt::Call done = Convert("Range2RnxMoxelinBtn");
+        EXPECT_EQ(done.eIcon, QMessageBox::Warning);
+        EXPECT_EQ(done.sText.toStdString(), std::string("Moxelin Complete.") + c.pUnheld +
+                                                "\nA satellite can have at most five signals converted; the "
+                                                "observations of these further signals were left out: C6I (10).");
+        EXPECT_EQ(CountRinex3Epochs(Read(sObs).toStdString()), 5);
+    }
+}
+
 // Data from 2005 and 2009 get the leap seconds of their date (13 and 15), in
 // the LEAP SECONDS line and, for a GLONASS-only file, which runs on UTC, in
 // every epoch time; with or without the header windows.
