@@ -44,6 +44,10 @@ private:
 void FitTableColumns(QTableView* pTable)
 {
     QHeaderView* pHeader = pTable->horizontalHeader();
+    // The last column is sized as the others, then stretches over the width
+    // left over: while it stretches, the header keeps the width it had when
+    // its stretch began (from an earlier fit), whatever it is sized to.
+    pHeader->setStretchLastSection(false);
     pTable->resizeColumnsToContents();
     QVector<int> contents(pHeader->count()), headers(pHeader->count());
     for (int c = 0; c < pHeader->count(); ++c)
@@ -67,9 +71,6 @@ void FitTableColumns(QTableView* pTable)
     for (int c = 0; c < pHeader->count(); ++c)
         if (!pHeader->isSectionHidden(c))
             pTable->setColumnWidth(c, qMax(contents[c], headers[c] + 2 * nRoom));
-    // Sizing every column took the stretch off the last one; turning it on
-    // again gives it the width left over.
-    pHeader->setStretchLastSection(false);
     pHeader->setStretchLastSection(true);
 }
 
