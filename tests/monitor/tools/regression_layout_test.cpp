@@ -84,6 +84,15 @@ TEST_P(RegressionLayoutTest, TheBenchAndItsDialogsShowTheirTextsUncut)
         QCoreApplication::processEvents();
     EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
     EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
+    // Its rows filled anew while it is hidden, as when it opens again, it
+    // comes back with every column in sight.
+    b.Bench.hide();
+    b.Bench.RefreshBoardTable();
+    b.Bench.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
+    EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
     b.Bench.resize(800, 480);
     EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_small_" + Language()), "");
 
