@@ -11,9 +11,12 @@ namespace
 // Pixels of room on each side of a header's text beyond the style's margins.
 constexpr int kHeaderRoom = 8;
 
-// Fits a table's columns again whenever its view's width changes. It sees
-// every event of the view, also while the table is being destroyed: the table
-// is touched only for a resize.
+// Fits a table's columns again whenever its view comes into sight, and
+// whenever its width changes in sight: columns fitted while the table was
+// hidden (its rows filled before its window opens) keep the whole room
+// around the headers, which gives way only to a view in sight. It sees every
+// event of the view, also while the table is being destroyed: the table is
+// touched only for a show or a resize.
 class CColumnFitter : public QObject
 {
 public:
@@ -24,7 +27,10 @@ public:
     }
     bool eventFilter(QObject* pObj, QEvent* pEvent) override
     {
-        if (pObj != m_pViewport || pEvent->type() != QEvent::Resize || m_bFitting || m_pViewport->width() == m_nWidth)
+        const QEvent::Type type = pEvent->type();
+        if (pObj != m_pViewport || m_bFitting || (type != QEvent::Show && type != QEvent::Resize))
+            return false;
+        if (!m_pTable->isVisible() || (type == QEvent::Resize && m_pViewport->width() == m_nWidth))
             return false;
         m_nWidth = m_pViewport->width();
         m_bFitting = true;
@@ -44,6 +50,10 @@ private:
 void FitTableColumns(QTableView* pTable)
 {
     QHeaderView* pHeader = pTable->horizontalHeader();
+    // The last column is sized as the others, then stretches over the width
+    // left over: while it stretches, the header keeps the width it had when
+    // its stretch began (from an earlier fit), whatever it is sized to.
+    pHeader->setStretchLastSection(false);
     pTable->resizeColumnsToContents();
     QVector<int> contents(pHeader->count()), headers(pHeader->count());
     for (int c = 0; c < pHeader->count(); ++c)
@@ -67,9 +77,6 @@ void FitTableColumns(QTableView* pTable)
     for (int c = 0; c < pHeader->count(); ++c)
         if (!pHeader->isSectionHidden(c))
             pTable->setColumnWidth(c, qMax(contents[c], headers[c] + 2 * nRoom));
-    // Sizing every column took the stretch off the last one; turning it on
-    // again gives it the width left over.
-    pHeader->setStretchLastSection(false);
     pHeader->setStretchLastSection(true);
 }
 

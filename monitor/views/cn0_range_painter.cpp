@@ -36,7 +36,12 @@ void Arrow(QPainter& p, QPoint Tip, QPoint a, QPoint b)
     p.drawLine(b, Tip);
 }
 
-// A tab's page: its chart is painted again to its size whenever that changes.
+// The size of a tab page's chart: the page's, at least its least size.
+QSize ChartSize(const QLabel* pPage) { return pPage->size().expandedTo(pPage->minimumSize()); }
+
+// A tab's page: its chart is painted again to its size whenever that
+// changes. A page shown or laid out at the size its chart has keeps it (the
+// tabs are made anew at each update, each shown once as they come and go).
 class CRangeTabPage : public QLabel
 {
 public:
@@ -46,7 +51,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override
     {
         QLabel::resizeEvent(pEvent);
-        m_Paint(this);
+        if (pixmap(Qt::ReturnByValue).size() != ChartSize(this))
+            m_Paint(this);
     }
 
 private:
@@ -227,6 +233,9 @@ void QCN0BarChart::OnTabWightPaiter()
     m_pCanvas->hide();
     m_pTabWidget->show();
     const int nCurrent = m_pTabWidget->currentIndex();
+    // Every page takes the size of the page in sight: each chart is painted
+    // once, to the size it is shown at.
+    const QSize pageSize = m_pTabWidget->currentWidget() != nullptr ? m_pTabWidget->currentWidget()->size() : QSize();
     // The pages of the last update go with their tabs.
     while (m_pTabWidget->count() > 0)
     {
@@ -234,7 +243,6 @@ void QCN0BarChart::OnTabWightPaiter()
         m_pTabWidget->removeTab(0);
         delete pPage;
     }
-    m_pTabWidget->setMinimumHeight(250);
     m_Bars.clear();
     m_Painted = RANGE_LAYOUT_SMALL;
     for (uint32_t nSlot = 0; nSlot < SAT_SLOT_COUNT; ++nSlot)
@@ -250,13 +258,14 @@ void QCN0BarChart::OnTabWightPaiter()
         pPage->setMinimumSize(50 + M + 30, TabChartLeastHeight());
         pPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         pPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_pTabWidget->addTab(pPage, QString::fromLatin1(SatSlot(nSlot).SystemName));
+        if (pageSize.isValid())
+            pPage->resize(pageSize);
         PaintTabPage(pPage, nSlot, nPicture);
+        m_pTabWidget->addTab(pPage, QString::fromLatin1(SatSlot(nSlot).SystemName));
     }
     if (nCurrent >= 0 && nCurrent < m_pTabWidget->count())
         m_pTabWidget->setCurrentIndex(nCurrent);
     // At least 250 pixels, and room for a page of that height below the tabs.
-    m_pTabWidget->setMinimumHeight(0);
     m_pTabWidget->setMinimumHeight(std::max(250, m_pTabWidget->minimumSizeHint().height()));
     OnScrollAreasize();
 }
@@ -280,7 +289,7 @@ void QCN0BarChart::PaintTabPage(QLabel* pPage, uint32_t nSlot, int nPicture)
 {
     // The chart fills its page: the axis stands above the satellites' names,
     // the values reach up to the page's top, in whole pixels per dB-Hz.
-    const QSize size = pPage->size().expandedTo(pPage->minimumSize());
+    const QSize size = ChartSize(pPage);
     QPixmap picture = NewPicture(size);
     if (picture.isNull())
         return;

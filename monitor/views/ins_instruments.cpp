@@ -227,19 +227,23 @@ void QCompass::paintEvent(QPaintEvent*)
     if (!bNeedleOver)
         paintBox();
 
-    // The heights, each glyph edged in white so that it reads where the
-    // needle passes under it. The captions read in the user's language; the
-    // numbers keep their width.
+    // The heights; where the needle lies over the box, each glyph is edged
+    // in white so that it reads over the needle (on the box itself the edge
+    // would not show). The captions read in the user's language; the numbers
+    // keep their width.
     p.setFont(heights);
     const QRectF lines[2] = {QRectF(box.left(), -19.0 * k, box.width(), 21.0 * k),
                              QRectF(box.left(), 0, box.width(), 21.0 * k)};
     for (int i = 0; i < 2; ++i)
     {
         const QString& sText = i == 0 ? sAlt : sH;
-        p.setPen(QPen(Qt::white, 2));
-        for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
-                                 QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
-            p.drawText(lines[i].translated(d), Qt::AlignCenter, sText);
+        if (bNeedleOver)
+        {
+            p.setPen(QPen(Qt::white, 2));
+            for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                                     QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
+                p.drawText(lines[i].translated(d), Qt::AlignCenter, sText);
+        }
         p.setPen(QPen(Qt::blue, 2));
         p.drawText(lines[i], Qt::AlignCenter, sText);
     }

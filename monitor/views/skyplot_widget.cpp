@@ -248,7 +248,7 @@ QVector<SkyplotWidget::LABEL_PLACE_T> SkyplotWidget::PlaceLabels(float D, float 
     {
         LABEL_PLACE_T& place = places[i];
         const QString& sLabel = m_satellites.constFind(place.Id)->label;
-        const QSizeF size = NumberSize(sLabel, S);
+        const QSizeF size = LabelSize(sLabel, S);
         place.Box = QRectF(QPointF(place.Disc) - QPointF(size.width(), size.height()) / 2.0, size);
         // The discs placed before are drawn over this one: a number they
         // would cover goes beside its disc too.
@@ -280,6 +280,19 @@ QVector<SkyplotWidget::LABEL_PLACE_T> SkyplotWidget::PlaceLabels(float D, float 
                 }
     }
     return places;
+}
+
+QSizeF SkyplotWidget::LabelSize(const QString& sLabel, float S) const
+{
+    if (m_labelSizeScale != S || m_labelSizes.size() > 512)
+    {
+        m_labelSizes.clear();
+        m_labelSizeScale = S;
+    }
+    auto it = m_labelSizes.find(sLabel);
+    if (it == m_labelSizes.end())
+        it = m_labelSizes.insert(sLabel, NumberSize(sLabel, S));
+    return it.value();
 }
 
 void SkyplotWidget::PaintTag(QPainter& p, const Satellite& s, const LABEL_PLACE_T& Place, float S) const

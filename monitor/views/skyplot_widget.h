@@ -153,6 +153,9 @@ private:
     // placed before goes beside its disc, where it covers no number and, if
     // it can, no disc.
     QVector<LABEL_PLACE_T> PlaceLabels(float D, float S) const;
+    // The ink of a label's number on a disc of radius S, measured once a
+    // label and radius, as its sprite is drawn once.
+    QSizeF LabelSize(const QString& sLabel, float S) const;
     // A number beside its disc: a tag in the disc's colour, joined to it.
     void PaintTag(QPainter& p, const Satellite& s, const LABEL_PLACE_T& Place, float S) const;
     // The grid label size in points for a plot diameter.
@@ -197,4 +200,7 @@ private:
     float m_spriteScale = 0;
     qreal m_spriteRatio = 0;
     bool m_spriteAntialiased = true;
+    // The labels' sizes, for the disc radius they were measured at.
+    mutable QHash<QString, QSizeF> m_labelSizes;
+    mutable float m_labelSizeScale = 0;
 };

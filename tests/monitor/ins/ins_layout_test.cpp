@@ -101,7 +101,9 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
         ASSERT_FALSE(cell.isNull());
         cellEnds.push_back(pReport->cursorRect(cell).x());
     }
-    // A title wider than its column stands two blanks after the one before it.
+    // A title that has room over the end of its column, two blanks from the
+    // one before it, stands there; one wider stands two blanks after the one
+    // before it. Which titles have room is the fonts' to say.
     int nTitleEnd = -1;
     for (int k = 0; k < 4; ++k)
     {
@@ -113,7 +115,7 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
         const int nEnd = pReport->cursorRect(title).x();
         title.setPosition(title.selectionStart());
         const int nStart = pReport->cursorRect(title).x();
-        if (k > 0 && nStart - nTitleEnd < 2.5 * blank)
+        if (k > 0 && cellEnds[k] - (nEnd - nStart) < nTitleEnd + 1.5 * blank)
         {
             EXPECT_NEAR(nStart - nTitleEnd, 2 * blank, 1) << sTitle.toStdString();
             EXPECT_GT(nEnd, cellEnds[k]) << sTitle.toStdString() << " is wider than its column";
@@ -123,11 +125,6 @@ TEST_P(InsLayoutTest, EveryPageOfTheInsWindowsShowsItsTextsUncut)
             EXPECT_LE(std::abs(nEnd - cellEnds[k]), blank / 2 + 1) << sTitle.toStdString();
         }
         nTitleEnd = nEnd;
-    }
-    if (Language() == QLatin1String("zh"))
-    {
-        // The Chinese titles are no wider than their columns: each stands over its own.
-        EXPECT_LE(std::abs(nTitleEnd - cellEnds[3]), blank / 2 + 1);
     }
 
     // The signals a serial receiver offers.

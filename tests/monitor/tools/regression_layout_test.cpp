@@ -61,11 +61,12 @@ TEST_P(RegressionLayoutTest, TheBenchAndItsDialogsShowTheirTextsUncut)
         b.SetCell(1, col, s);
     FitTableColumns(b.Bench.BoardTable());
     b.Bench.resize(1100, 560);
-    // In its window every column is in sight, the relay channel's too,
-    // wherever the columns' texts themselves leave room for it.
     b.Bench.show();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_" + Language()), "");
+    // In a window as wide as the columns' texts need, the relay channel's
+    // too, every column is in sight: the room around the headers gives way.
     QTableWidget* pTable = b.Bench.BoardTable();
     // The width a column's cells ask of the view (its own measure, reached
     // through a name that makes it public).
@@ -77,12 +78,21 @@ TEST_P(RegressionLayoutTest, TheBenchAndItsDialogsShowTheirTextsUncut)
     int nLeast = 0;
     for (int c = 0; c < pTable->columnCount(); ++c)
         nLeast += std::max((pTable->*cellsWidth)(c), pTable->horizontalHeader()->sectionSizeHint(c));
-    if (nLeast <= pTable->viewport()->width())
-    {
-        EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
-        EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
-    }
-    EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_" + Language()), "");
+    b.Bench.resize(b.Bench.width() + std::max(0, nLeast - pTable->viewport()->width()), b.Bench.height());
+    b.Bench.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
+    EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
+    // Its rows filled anew while it is hidden, as when it opens again, it
+    // comes back with every column in sight.
+    b.Bench.hide();
+    b.Bench.RefreshBoardTable();
+    b.Bench.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(pTable->horizontalHeader()->length(), pTable->viewport()->width());
+    EXPECT_FALSE(pTable->horizontalScrollBar()->isVisible());
     b.Bench.resize(800, 480);
     EXPECT_EQ(RenderAndCheck(&b.Bench, "regression_bench_small_" + Language()), "");
 
